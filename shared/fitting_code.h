@@ -61,6 +61,22 @@ QString ExternalCode(const QString& paletteCode, int roomSide);
 inline constexpr int kUnsetHeightMm = 1787;
 inline constexpr int kUnsetInteriorHeadMm = 1818;
 
+// The one rule for an opening whose heights were never set, for every
+// program that draws or builds openings from the plan (elevations, the
+// exterior perspective, the 3-D model, the room views, the foundation): it
+// is a window kUnsetHeightMm high under a head of kUnsetInteriorHeadMm
+// (fields 7 and 8 as the fitting setting would store them), not a doorway,
+// so the wall's footing and sill run on under it. Returns whether the
+// default was taken; a set opening keeps its own heights.
+inline bool IsUnsetOpening(int field7) { return field7 == 0; }
+template <class T>
+inline bool TakeUnsetHeights(T& field7, T& field8) {
+    if (!IsUnsetOpening(int(field7))) return false;
+    field7 = T(kUnsetHeightMm);
+    field8 = T(kUnsetInteriorHeadMm);
+    return true;
+}
+
 // ---- field 6 ------------------------------------------------------------------------
 
 // Integer division and remainder of field 6 truncate toward zero.

@@ -5,6 +5,7 @@
 #include "cg3d/builders/segments.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
+#include "shared/fitting_code.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,7 @@ int OpeningDepth(const SceneModel& s, const CgModel& m, int floor, int index) {
     int F7 = m.PlanElementTable(7, floor, index);
     const int type = F7 > 1 ? m.PlanElementTable(6, floor, index) % 100 : 0;
     int head = std::abs(int(m.PlanElementTable(8, floor, index)));
-    if (head == 0 && F7 == 0) head = F7 = 1800;
+    if (shared::fitting::TakeUnsetHeights(F7, head)) head = std::abs(head);
     if (type == 44) head -= s.EntranceDrop;
     return std::abs(F7) - head;
 }

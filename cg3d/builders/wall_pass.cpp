@@ -10,6 +10,7 @@
 #include "cg3d/roof/roof_tables.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
+#include "shared/fitting_code.h"
 #include "shared/geometry/upper_storey.h"
 #include "cg3d/scene/scene_build.h"
 #include "cg3d/viewer/dx7d3drm_support.h"
@@ -448,10 +449,8 @@ OpeningValues OpeningWalls(SceneModel& s, WorkBuilders& w, CgModel& m, int floor
     f.y1 = -f.y1;
     f.y2 = -f.y2;
     int16_t H = base::I16(std::abs(int(f.F8)));
-    if (H == 0 && F7 == 0) {
-        F7 = 1800;
-        H = 1800;
-    }
+    // An opening never set is built as the default window the drawings show.
+    if (shared::fitting::TakeUnsetHeights(F7, H)) H = base::I16(std::abs(int(H)));
     if (type == 44) H = base::I16(H - s.EntranceDrop);
     const int16_t F = base::I16(std::abs(int(F7)));
     LintelAndSillWalls(s, w, m, floor, f, H, F, false);

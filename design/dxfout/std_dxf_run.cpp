@@ -165,12 +165,18 @@ void DxfLayoutRun(const DxfRunFamily& family) {
         trap.step([&] {
             // The orientation box is not used for DXF/SXF output.
             PlaceSlot(slot, px, py, LayoutFrame.up, 1, s);
+            // Kept inside the file's sheet as on paper, so that nothing is
+            // written past its limits.
+            const bool covers = KeepInPlotArea(slot, PlotCommandSet.paper, true).covers;
             form->Croff();
             LayoutStep = 0;
             LayoutFrame.follows = false;
             form->Option1.clearAll();
             SheetDsp();
             platform::Beep();
+            if (covers)
+                platform::MsgBox(shared::plot::FrameCoversText(), platform::MsgButtons::OK,
+                                 platform::MsgIcon::Exclamation, 1, shared::plot::FrameCoversTitle());
         });
         return;
     case 2:

@@ -2,6 +2,7 @@
 // occlusion test, wall-end lines, columns and walls of other kinds, wall tops
 // under the roofs with their hiding polygons, and the ground-floor level lines.
 #include "design/elevation/elevation_work.h"
+#include "shared/fitting_code.h"
 #include "design/elevation/fitting_draw.h"
 #include "design/elevation/roof_detail.h"
 
@@ -754,7 +755,12 @@ void WallPhase::ElemProject(int elemNo, bool bayPass, int16_t f7, int16_t f8) {
     const auto& E = plan_.elements[floor_][elemNo];
     const int kind = E[5] % 100;
     const double sh1 = eh1_, sh2 = eh2_;
-    if (!bayPass) f7 = E[7], f8 = E[8];
+    if (!bayPass) {
+        f7 = E[7], f8 = E[8];
+        // An opening never set is drawn as the default window.
+        if (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11)
+            shared::fitting::TakeUnsetHeights(f7, f8);
+    }
     if (bayPass && !BayFrame(elemNo, f7, f8)) return;
     switch (kind) {
     case 1: WallGroundSpans(elemNo); break;

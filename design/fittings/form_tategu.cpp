@@ -216,8 +216,7 @@ void FormTategu::Form_Load() {
         c->setEnabled(true);
     }
     for (int i = 0; i < 2; ++i) {
-        Text1[i]->setText(QStringLiteral("5.9"));
-        Text2[i]->setText(QStringLiteral("1800"));
+        showSize(i, QStringLiteral("5.9"), QStringLiteral("1800"));
         Label5[i]->setText(QString());
     }
     // The palette opens with the category in focus, not a size box: a box
@@ -270,35 +269,47 @@ void FormTategu::Text1_GotFocus(int) { Prompt(QStringLiteral("寸法(1.0～16.5�
 
 void FormTategu::Text2_GotFocus(int) { Prompt(QStringLiteral("寸法(300～5000mm)を入れて下さい。")); }
 
+void FormTategu::showSize(int i, const QString& shaku, const QString& mm) {
+    Text1[i]->setText(shaku);
+    Text2[i]->setText(mm);
+    shownShaku_[size_t(i)] = shaku;
+    shownMm_[size_t(i)] = mm;
+}
+
+// A box is read back only when its text is not what the palette last put
+// there: the focus passing through a box (Tab, Return, a click on the plan)
+// leaves both of its row as they are.
 void FormTategu::Text1_LostFocus(int i) {
+    if (Text1[i]->text() == shownShaku_[size_t(i)]) {
+        syncValues();
+        return;
+    }
     double v = base::Val(Text1[i]->text());
     if (v < 1 || v > 16.5) {
         v = 5.9;
         Text1[i]->setFocus();
         platform::Beep();
     }
-    Text1[i]->setText(base::Format(v, QStringLiteral("#0.0")));
-    Text2[i]->setText(base::Format(303 * v, QStringLiteral("####")));
-    if (i == 0 && v > base::Val(Text1[1]->text())) {
-        Text1[1]->setText(base::Format(v, QStringLiteral("#0.0")));
-        Text2[1]->setText(base::Format(303 * v, QStringLiteral("####")));
-    }
+    showSize(i, base::Format(v, QStringLiteral("#0.0")), base::Format(303 * v, QStringLiteral("####")));
+    if (i == 0 && v > base::Val(Text1[1]->text()))
+        showSize(1, base::Format(v, QStringLiteral("#0.0")), base::Format(303 * v, QStringLiteral("####")));
     syncValues();
 }
 
 void FormTategu::Text2_LostFocus(int i) {
+    if (Text2[i]->text() == shownMm_[size_t(i)]) {
+        syncValues();
+        return;
+    }
     double v = base::Val(Text2[i]->text());
     if (v < 300 || v > 5000) {
         v = 1800;
         Text2[i]->setFocus();
         platform::Beep();
     }
-    Text2[i]->setText(base::Format(v, QStringLiteral("####0")));
-    Text1[i]->setText(base::Format(v / 303, QStringLiteral("#0.0")));
-    if (i == 0 && v > base::Val(Text2[1]->text())) {
-        Text2[1]->setText(base::Format(v, QStringLiteral("####0")));
-        Text1[1]->setText(base::Format(v / 303, QStringLiteral("#0.0")));
-    }
+    showSize(i, base::Format(v / 303, QStringLiteral("#0.0")), base::Format(v, QStringLiteral("####0")));
+    if (i == 0 && v > base::Val(Text2[1]->text()))
+        showSize(1, base::Format(v / 303, QStringLiteral("#0.0")), base::Format(v, QStringLiteral("####0")));
     syncValues();
 }
 

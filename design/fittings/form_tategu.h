@@ -60,7 +60,12 @@ protected:
 
 private:
     void syncValues();
+    // Writes both boxes of row i from the palette's own conversion, and
+    // notes what they show, so that a box left without an edit is not read
+    // back (its rounded 尺 would rewrite the millimetres beside it).
+    void showSize(int i, const QString& shaku, const QString& mm);
     bool validating_ = false;
+    std::array<QString, 2> shownShaku_, shownMm_;
 };
 
 // The open palette, or nullptr.

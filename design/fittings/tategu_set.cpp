@@ -210,7 +210,13 @@ void TateguSet() {
         }))
         return;
     int element = 0;
-    if (!trap.step([&] { element = fittings::FindOpening(CurrentFloor, X, Y); }) || element == 0) return;
+    if (!trap.step([&] { element = fittings::FindOpening(CurrentFloor, X, Y); })) return;
+    // A click that finds no opening is told by a beep, so that an opening
+    // missed is not left unset unnoticed.
+    if (element == 0) {
+        platform::Beep();
+        return;
+    }
     if (in.subCommand == 0 || in.subCommand == 3) SetExternal(trap, element, in);
     else if (in.subCommand == 1 || in.subCommand == 2) SetRegistered(trap, element, in);
     PickState.pickStep = 0;

@@ -1,6 +1,7 @@
 #include "design/output/sheet_layout.h"
 
 #include "shared/plot/plot_file.h"
+#include "shared/dxf/dxf_work.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,7 +192,7 @@ void PlaceSlot(int slot, float px, float py, float h, int o, int s) {
     SheetLayoutTable(slot, 6) = 1;
 }
 
-shared::plot::FrameInArea KeepInPlotArea(int slot, int paper) {
+shared::plot::FrameInArea KeepInPlotArea(int slot, int paper, bool dxf) {
     const int s = SheetLayoutTable(slot, 7);
     if (s == 0) return {SheetLayoutTable(slot, 1), SheetLayoutTable(slot, 2)};
     const double factor = PaperFactor(paper);
@@ -222,10 +223,17 @@ shared::plot::FrameInArea KeepInPlotArea(int slot, int paper) {
         const FrameSize f = PreviewFrame(r, paper);
         others.push_back({double(SheetLayoutTable(r, 1)), double(SheetLayoutTable(r, 2)), double(f.w), double(f.h)});
     }
+    shared::plot::PlotArea area = shared::plot::PlotAreaOf(paper);
+    if (dxf) {
+        // The file's sheet is +-W by +-H in 0.01 mm about its centre.
+        const shared::dxf::SheetSize sheet = shared::dxf::PaperSheet(paper);
+        area.width = std::min(area.width, 2 * sheet.W / 10);
+        area.height = std::min(area.height, 2 * sheet.H / 10);
+    }
     shared::plot::FrameInArea kept = shared::plot::KeepFrameInPlotArea(
         base::I16(static_cast<long long>(SheetLayoutTable(slot, 1) - left)),
         base::I16(static_cast<long long>(SheetLayoutTable(slot, 2) - top)), w + left + right, h + top + bottom, paper,
-        factor, 3, others);
+        factor, 3, others, area);
     kept.x = base::I16(static_cast<long long>(kept.x + left));
     kept.y = base::I16(static_cast<long long>(kept.y + top));
     SheetLayoutTable(slot, 1) = kept.x;

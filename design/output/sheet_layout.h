@@ -67,7 +67,9 @@ int RemoveAt(float px, float py, int paper);
 // frame), is moved in, where it fits, clear of the frames placed before it
 // (shared::plot::KeepFrameInPlotArea). The frame's new top-left corner,
 // whether it lies inside, and whether it had to come over another frame.
-shared::plot::FrameInArea KeepInPlotArea(int slot, int paper);
+// For a DXF/SXF file (`dxf`) the area is also kept within the file's sheet
+// (its limits), which may be narrower than the plotter's.
+shared::plot::FrameInArea KeepInPlotArea(int slot, int paper, bool dxf = false);
 // The plot point (0.1 mm, y up) of a preview point, by paper and its margins.
 struct PlotPoint {
     int16_t x = 0, y = 0;

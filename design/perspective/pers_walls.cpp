@@ -6,6 +6,7 @@
 
 #include "base/numbers.h"
 #include "design/project/design_model.h"
+#include "shared/fitting_code.h"
 #include "shared/geometry/box_grid.h"
 #include "shared/geometry/on_segment.h"
 #include "shared/plan_draw/bay_groups.h"
@@ -485,7 +486,10 @@ bool WallPass::SidePiece(const ElemIn& in) const {
         ExteriorOpeningParams);
 }
 
-void WallPass::Tategu(const ElemIn& in) {
+void WallPass::Tategu(const ElemIn& set) {
+    // An opening never set is drawn as the default window.
+    ElemIn in = set;
+    if (!bayMode) shared::fitting::TakeUnsetHeights(in.f7, in.f8);
     OpeningShape os([this](double x1, double y1, double z1, double x2, double y2, double z2) {
         Line(x1, y1, z1, x2, y2, z2, 10);
     });

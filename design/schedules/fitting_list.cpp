@@ -47,8 +47,10 @@ int FittingWidth(int x1, int y1, int x2, int y2, int moduleSize) {
     if (bx == ax) len = std::fabs(by - ay);
     else if (by == ay) len = std::fabs(ax - bx);
     else len = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
-    const int length = base::CInt(len);
-    return base::CInt(moduleSize / 96.0 * length);
+    // The width of the opening as it stands: the length is scaled before it
+    // is rounded (an oblique opening rounded to whole canvas units first
+    // would be listed up to half a unit, 9.5 mm at 1820, wider or narrower).
+    return base::CInt(moduleSize / 96.0 * len);
 }
 
 QString AccessoryText(const QString& code) {

@@ -369,7 +369,11 @@ bool Clipper::InsideScan(double u, double w, int axis, double slack, bool either
     for (int i = 1; i <= n_; ++i) {
         const double ua = poly_.v[i][0], wa = poly_.v[i][axis];
         const double ub = poly_.v[i + 1][0], wb = poly_.v[i + 1][axis];
-        if (std::abs(ua - ub) <= slack) continue;
+        // Only a side standing exactly upright is met by its neighbours'
+        // ends alone; a nearly upright one (within the slack) still crosses
+        // the verticals through its own span, which its neighbours do not
+        // reach: left out, the point would lose a crossing there.
+        if (ua == ub) continue;
         if (u < std::min(ua, ub) || u > std::max(ua, ub)) continue;
         if ((std::abs(ua - u) <= slack && std::abs(wa - w) <= slack) ||
             (std::abs(ub - u) <= slack && std::abs(wb - w) <= slack))
@@ -660,10 +664,11 @@ int Clipper::ScreenPieces(TestOutcome& out) {
         // where it touches the outline near a vertex (its crossings there
         // dropped). A midpoint on the outline within the slack is such a
         // touch as often as not (an edge passing a face's corner): the edge
-        // is over the face only when a quarter point is too.
+        // is over the face when two of its quarter and middle points are, so
+        // that no one point (its middle on a sliver of the outline) decides.
         auto over = [&] {
             auto at = [&](double t) { return covered(Keep(h1 + t * (h2 - h1)), Keep(z1 + t * (z2 - z1))); };
-            return at(0.5) && (at(0.25) || at(0.75));
+            return int(at(0.25)) + int(at(0.5)) + int(at(0.75)) >= 2;
         };
         if (!over()) {
             pc[1] = {h1, d1, z1, h2, d2, z2};

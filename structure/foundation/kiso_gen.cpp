@@ -2,6 +2,7 @@
 #include "base/numbers.h"
 #include "structure/foundation/kiso_table.h"
 #include "structure/storage/tables.h"
+#include "shared/fitting_code.h"
 #include "shared/geometry/box_grid.h"
 #include "shared/plan_draw/bay_groups.h"
 #include "shared/plan_draw/plan_draw.h"
@@ -45,27 +46,36 @@ void Defer(std::vector<Opening>& list, int i) {
     list.push_back(o);
 }
 
-// Whether opening i (kinds 2, 4, 5, 6, 11) leaves its middle without a
-// footing of its own: a floor-level doorway (end pieces or nothing) or an
-// entrance door (nothing). A window gets a footing along its whole length.
+// Whether an opening of kinds 2, 4, 5, 6, 11 with fields 6 and 7 is a
+// floor-level doorway: one whose height is set at the floor's level. An
+// opening never set is a window until it is (the rule every view draws it
+// by), so the footing runs on under it.
+bool FloorLevelOpening(int f7) { return !shared::fitting::IsUnsetOpening(f7) && f7 % 1000 <= 1; }
+
+// Whether opening i leaves its middle without a footing of its own: a
+// floor-level doorway (end pieces or nothing), an entrance door (nothing)
+// or a shutter (a garage's car opening). A window gets a footing along its
+// whole length.
 bool OpenUnderneath(int i) {
-    const int f6 = Plan(6, i), f7 = Plan(7, i);
-    return f7 % 1000 <= 1 || f6 % 100 >= 80;
+    const int f5 = Plan(5, i), f6 = Plan(6, i), f7 = Plan(7, i);
+    if (f5 % 100 == 7) return true;
+    return FloorLevelOpening(f7) || (f7 != 0 && f6 % 100 >= 80);
 }
 
 // The floor-level doorways of floor 1, each as its two ends: a wall drawn
 // through them from corner to corner gets its footing only beside them, as
 // if it had been entered in pieces; each doorway then gets what it gets of
-// its own. A fixed window is never walked through, and parts of bay windows
-// are not doorways (a bay fitting no bay window gathers counts as its kind):
-// the wall's footing runs on under them.
+// its own. A shutter opens the wall as a doorway does (nothing of its own
+// stands under it). A fixed window is never walked through, and parts of bay
+// windows are not doorways (a bay fitting no bay window gathers counts as
+// its kind): the wall's footing runs on under them.
 std::vector<shared::PlanSeg> Doorways(int n, const std::vector<bool>& lone) {
     std::vector<shared::PlanSeg> out;
     for (int i = 1; i <= n - 1; ++i) {
         const int f5 = Plan(5, i);
         const int kind = f5 % 100;
         if (f5 == 0 || ((f5 % 1000) / 100 == 3 && !lone[size_t(i)])) continue;
-        if (kind != 2 && kind != 4 && kind != 5 && kind != 11) continue;
+        if (kind != 2 && kind != 4 && kind != 5 && kind != 7 && kind != 11) continue;
         if (!OpenUnderneath(i)) continue;
         out.push_back({base::I16(Plan(1, i)), base::I16(Plan(2, i)), base::I16(Plan(3, i)), base::I16(Plan(4, i))});
     }
@@ -103,8 +113,8 @@ void PlanElements(std::vector<Opening>& deferred) {
             case 11: {
                 const int f6 = Plan(6, i), f7 = Plan(7, i);
                 const bool deferredDoor = kind == 2 && f6 / 10000 >= 1;
-                if (f7 % 1000 > 1) {
-                    if (f6 % 100 >= 80) break;
+                if (!FloorLevelOpening(f7)) {
+                    if (f7 != 0 && f6 % 100 >= 80) break;
                     if (deferredDoor) Defer(deferred, i);
                     else KisoAdd(x1, y1, x2, y2, 1);
                 } else if (!deferredDoor) {

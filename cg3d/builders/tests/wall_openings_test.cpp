@@ -13,6 +13,7 @@
 #include "cg3d/builders/wall_pass.h"
 #include "cg3d/roof/roof_tables.h"
 #include "cg3d/testing/scene_fixtures.h"
+#include "shared/fitting_code.h"
 #include "tools/projgen/house_gen.h"
 
 #include <algorithm>
@@ -71,9 +72,11 @@ struct HouseModel : cg3d_testing::SceneFixture {
                 if (!IsOpeningKind(t(5, floor, e))) continue;
                 ++openings;
                 SCOPED_TRACE(testing::Message() << "floor " << floor << " element " << e);
-                // Head and height as the opening's branch takes them (unset: 1800 both).
+                // Head and height as the opening's branch takes them (never
+                // set: the default window every view draws, 1787 under 1818).
                 int head = std::abs(int(t(8, floor, e))), height = std::abs(int(t(7, floor, e)));
-                if (head == 0 && height == 0) head = height = 1800;
+                const bool unset = t(7, floor, e) == 0;
+                if (unset) head = shared::fitting::kUnsetInteriorHeadMm, height = shared::fitting::kUnsetHeightMm;
                 const double mid = floorMm + (std::max(head - height, 0) + head) / 2.0;
                 const double x1 = t(1, floor, e), y1 = t(2, floor, e), x2 = t(3, floor, e), y2 = t(4, floor, e);
                 const double len = std::hypot(x2 - x1, y2 - y1);
@@ -85,6 +88,16 @@ struct HouseModel : cg3d_testing::SceneFixture {
                 const rm::Vec3 a{cx - nx, cy, cz - nz}, b{cx + nx, cy, cz + nz};
                 EXPECT_FALSE(cg3d_testing::SegmentHitsFace(*main, a, b)) << "a wall face stands in the opening";
                 EXPECT_TRUE(cg3d_testing::SegmentHitsFace(*fitting, a, b)) << "no fitting in the opening";
+                if (!unset) continue;
+                // The default window's sill wall 31 mm high under it, and its
+                // head at 1818 mm: open just below it, wall just above.
+                const auto wallAt = [&](double mm) {
+                    const float y = SceneHeight(mm, model.ModuleSize);
+                    return cg3d_testing::SegmentHitsFace(*main, {cx - nx, y, cz - nz}, {cx + nx, y, cz + nz});
+                };
+                EXPECT_TRUE(wallAt(floorMm + (head - height) / 2.0)) << "no sill wall under the default window";
+                EXPECT_FALSE(wallAt(floorMm + head - 5)) << "the default window's head is lower than 1818";
+                EXPECT_TRUE(wallAt(floorMm + head + 30)) << "no wall over the default window";
             }
         }
         return openings;

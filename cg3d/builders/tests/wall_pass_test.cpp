@@ -89,10 +89,14 @@ TEST_F(WallFixture, WindowGetsSillAndLintel) {
     EXPECT_NEAR(s[2], (500 + 2000) * k, 1e-3);
     EXPECT_NEAR(s[3], (500 + 3000) * k, 1e-3);
     EXPECT_NEAR(s[4], (500 + 3000) * k + 0.02, 1e-3);
-    // No heights given: an 1800 mm fitting, no sill.
+    // No heights ever given: the default window every view draws, 1787 mm
+    // high under a head of 1818 mm, so a sill of 31 mm and a lintel from
+    // 1818 mm.
     s = levels(plain);
-    ASSERT_EQ(s.size(), 3u);
-    EXPECT_NEAR(s[0], (500 + 1800) * k, 1e-3);
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_NEAR(s[0], 500 * k, 1e-3);
+    EXPECT_NEAR(s[1], (500 + 1818 - 1787) * k, 1e-3);
+    EXPECT_NEAR(s[2], (500 + 1818) * k, 1e-3);
 }
 
 TEST_F(WallFixture, ColumnAtAWallEndIsLeftOutWhileWallsArePanels) {

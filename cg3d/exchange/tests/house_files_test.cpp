@@ -203,11 +203,13 @@ TEST_F(HouseFiles, HandEnteredHouse) {
     // entrance door (head 1380 mm, 1800 mm high) fills the whole wall from
     // (320, 4230) to (800, 4230) and reaches under the floor, so that wall
     // has no foundation band of its own: six faces fewer, five of them
-    // fewer in the DXF, which writes a face lying on another one once.
-    EXPECT_EQ(lines[0], QStringLiteral("stl facets 4110"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 1120 duplicates 959 "))) << lines[1].toStdString();
-    EXPECT_EQ(lines[2], QStringLiteral("house_t faces 2079 materials 22 textures 16"));
-    EXPECT_EQ(lines[3], QStringLiteral("house_b faces 2079 materials 22 textures 16"));
+    // fewer in the DXF, which writes a face lying on another one once. The
+    // four openings never set are the default window, each with a sill wall
+    // of 31 mm under it: 48 faces more.
+    EXPECT_EQ(lines[0], QStringLiteral("stl facets 4206"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 1160 duplicates 967 "))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("house_t faces 2127 materials 22 textures 16"));
+    EXPECT_EQ(lines[3], QStringLiteral("house_b faces 2127 materials 22 textures 16"));
 
     // The print command hands the print window the rendered house at the
     // rendering device's size, and leaves no "Work.bmp" behind.

@@ -13,6 +13,7 @@
 #include "design/output/install.h"
 #include "design/output/output_run.h"
 #include "design/output/output_state.h"
+#include "design/output/sheet_layout.h"
 #include "design/output/tests/layout_window.h"
 #include "design/project/design_model.h"
 #include "design/shell/shell_hooks.h"
@@ -410,47 +411,64 @@ TEST_F(StdDxfRunWindow, AFailedWriteKeepsTheOldFileAndAsksNothing) {
     EXPECT_EQ(QDir(tmp.path() + QStringLiteral("OUT")).entryList(QDir::Files), QStringList());
 }
 
-// An elevation placed by one click with its frame over the sheet's top edge
-// (the DXF run places a drawing where it is clicked): the file's header
-// extents take in everything written, as ezdxf measures each entity, while
-// the limits stay the A3 sheet's. Before, the extents were the sheet's
-// (+-19500, +-13600) and the elevation's upper part lay past them.
-TEST_F(StdDxfRunWindow, AFramePastTheSheetsTopEdgeStaysInsideTheHeadersExtents) {
-    writeProject();
-    for (int slot : {14, 17, 18}) SheetLayoutTable(slot, 6) = 0;
-    SheetLayoutTable(6, 6) = 0;
-    SheetLayoutTable(6, 4) = 60;
-    SheetLayoutTable(6, 5) = 35;
-    form->Combo1[1]->setCurrentIndex(1);
-    form->Combo2->setCurrentIndex(5);
-    LayoutFrame.up = 35;
-    CursorPos = {200.f, 60.f};  // the frame's lower-left corner on the sheet's top edge
-    LayoutStep = 1;
-    {
+// An elevation placed by one click with its frame over an edge of the sheet:
+// the frame is moved in as the paper run moves it, within the file's sheet
+// (A3: limits +-19500 by +-13600), so everything written lies inside the
+// limits and the header's extents take in all of it, as ezdxf measures each
+// entity. Before, the frame was converted where it was clicked and its lines
+// ran up to 80 mm past the sheet ($EXTMAX y 21608).
+TEST_F(StdDxfRunWindow, AFrameClickedOverTheSheetsEdgeIsMovedInsideTheLimits) {
+    struct Click {
+        const char* edge;
+        float x, y;
+    };
+    for (const Click c : {Click{"top", 200.f, 60.f}, Click{"right", 540.f, 250.f}, Click{"left", 100.f, 250.f},
+                          Click{"bottom", 300.f, 380.f}}) {
+        SCOPED_TRACE(c.edge);
+        writeProject();
+        for (int slot : {14, 17, 18}) SheetLayoutTable(slot, 6) = 0;
+        SheetLayoutTable(6, 6) = 0;
+        // The face's frame as the scan sizes it: 6000 x 3500 units at 1/100.
+        SheetLayoutTable(6, 4) = 114;
+        SheetLayoutTable(6, 5) = 67;
+        form->Combo1[1]->setCurrentIndex(1);
+        form->Combo2->setCurrentIndex(5);
+        LayoutFrame.up = 67;
+        CursorPos = {c.x, c.y};
+        LayoutStep = 1;
+        {
+            platform::ScriptedMsgBoxes boxes;
+            CallOutputRun();
+        }
+        ASSERT_EQ(SheetLayoutTable(6, 6), 1);
+        // Inside the sheet's drawing area on the preview (A3: 140 .. 530
+        // across, 350 - 272 = 78 .. 350 down).
+        EXPECT_GE(SheetLayoutTable(6, 1), 140);
+        EXPECT_GE(SheetLayoutTable(6, 2), 78);
+        EXPECT_LE(SheetLayoutTable(6, 2), 350);
+        LayoutStep = 3;
+        platform::ScriptedDialogs s;
+        script(s, 0, true);
         platform::ScriptedMsgBoxes boxes;
+        boxes.answer(platform::MsgResult::No);
+        boxes.answer(platform::MsgResult::No);
         CallOutputRun();
+        const QString out = tmp.path() + QStringLiteral("OUT/ABC___M.DXF");
+        ASSERT_TRUE(QFile::exists(out));
+        const QStringList facts = Python("shared/dxf/tests/check_extents.py", out);
+        const QString all = facts.join(u'\n');
+        EXPECT_TRUE(facts.contains(QStringLiteral("limits -19500 -13600 19500 13600"))) << all.toStdString();
+        EXPECT_TRUE(facts.contains(QStringLiteral("past 0"))) << all.toStdString();
+        const QStringList ext = facts.filter(QStringLiteral("extents ")).value(0).split(u' ');
+        ASSERT_EQ(ext.size(), 5) << all.toStdString();
+        EXPECT_GE(ext[1].toDouble(), -19500) << all.toStdString();
+        EXPECT_GE(ext[2].toDouble(), -13600) << all.toStdString();
+        EXPECT_LE(ext[3].toDouble(), 19500) << all.toStdString();
+        EXPECT_LE(ext[4].toDouble(), 13600) << all.toStdString();
+        const QString top = facts.filter(QStringLiteral("top ")).value(0).mid(4);
+        EXPECT_LE(top.toDouble(), 13600) << all.toStdString();
+        QFile::remove(out);
     }
-    ASSERT_EQ(SheetLayoutTable(6, 6), 1);
-    EXPECT_EQ(SheetLayoutTable(6, 2), 25);  // placed where clicked
-    LayoutStep = 3;
-    platform::ScriptedDialogs s;
-    script(s, 0, true);
-    platform::ScriptedMsgBoxes boxes;
-    boxes.answer(platform::MsgResult::No);
-    CallOutputRun();
-    const QString out = tmp.path() + QStringLiteral("OUT/ABC___M.DXF");
-    ASSERT_TRUE(QFile::exists(out));
-    const QStringList facts = Python("shared/dxf/tests/check_extents.py", out);
-    const QString all = facts.join(u'\n');
-    EXPECT_TRUE(facts.contains(QStringLiteral("limits -19500 -13600 19500 13600"))) << all.toStdString();
-    EXPECT_TRUE(facts.contains(QStringLiteral("past 0"))) << all.toStdString();
-    // The elevation does reach past the sheet: its top lies above y 13600.
-    const QString top = facts.filter(QStringLiteral("top ")).value(0).mid(4);
-    EXPECT_GT(top.toDouble(), 13600) << all.toStdString();
-    const QStringList ext = facts.filter(QStringLiteral("extents ")).value(0).split(u' ');
-    ASSERT_EQ(ext.size(), 5) << all.toStdString();
-    EXPECT_GE(ext[4].toDouble(), top.toDouble());
-    EXPECT_LT(ext[4].toDouble(), top.toDouble() + 1000);  // true of what is written, not just larger
 }
 
 }  // namespace

@@ -466,8 +466,10 @@ TEST(ElevationWalls, GroundSpansJoinedAlongTheFront) {
     // Wall, opening (a sliding window 1100 high, head 2000), wall: one line over the whole front.
     EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2, 0, 1100, 2000}, {0, 2500, 1000, 4000, 1000, 1}})),
               (std::vector<std::array<int16_t, 2>>{{1000, 4000}}));
-    // An opening without a height is not drawn and carries no span.
-    EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2}, {0, 2500, 1000, 4000, 1000, 1}})).size(), 2u);
+    // An opening never set is drawn as the default window and carries its
+    // span like any window: one line.
+    EXPECT_EQ(levelLines(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2000, 1000, 2500, 1000, 2}, {0, 2500, 1000, 4000, 1000, 1}})),
+              (std::vector<std::array<int16_t, 2>>{{1000, 4000}}));
     // A wall drawn through its opening gives the spans of one cut at it: the
     // window's span joins the pieces into one line, as above. A lowered
     // entrance door (shape 81, 1800 high, head 1380: 300 below the floor

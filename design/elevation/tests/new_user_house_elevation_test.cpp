@@ -644,3 +644,46 @@ TEST(ElevationHandEnteredHouse, PostsOnAnEaveLineStopAtTheFasciasFoot) {
 
 }  // namespace
 }  // namespace design::testing
+
+namespace design::testing {
+namespace {
+
+// The three floor-2 windows of HOUSE1 were never set (heights 0): each is
+// drawn on the face that looks at its wall as the default window, 1787 mm
+// high under a head of 1818 mm, its frame 943 units high
+// (round(1787 / 1820 x 960)); before, nothing of them was drawn.
+TEST_F(NewUserElevation, WindowsNeverSetAreDrawnAtTheDefaultHeights) {
+    boxes.answer(platform::MsgResult::Yes);  // 新規作成しますか？
+    boxes.answer(platform::MsgResult::Yes);  // のし瓦
+    boxes.answer(platform::MsgResult::Yes);  // 修正作業へ移りますか？
+    main->Fmenu3_Click();
+    ASSERT_TRUE(RituPalette());
+    boxes.answer(platform::MsgResult::Yes);
+    main->Fmenu12_Click();
+    std::map<int, std::vector<std::array<int, 5>>> faces;
+    int face = 0;
+    for (const QString& line : DecodedFaces(folder.dataPath() + QStringLiteral("HOUSE1.M3"))) {
+        const QStringList w = line.split(u' ', Qt::SkipEmptyParts);
+        if (w.size() == 3 && w[0] == QStringLiteral("face")) face = w[1].toInt();
+        if (w.size() == 5 && face > 0)
+            faces[face].push_back({w[0].toInt(), w[1].toInt(), w[2].toInt(), w[3].toInt(), w[4].toInt()});
+    }
+    ASSERT_EQ(faces.size(), 4u);
+    // In floor 2 (above floor 1's eaves at z 4304) each window shows its
+    // outer frame: a head and a sill line 943 apart. Two of the windows are
+    // on the front and back (faces 1 and 3), the third on face 4.
+    std::vector<int> framed;
+    for (int f = 1; f <= 4; ++f) {
+        std::vector<int> level;
+        for (const auto& e : faces[f])
+            if (e[4] == 10 && e[1] == e[3] && e[0] != e[2] && e[1] < 4304) level.push_back(e[1]);
+        const bool frame = std::any_of(level.begin(), level.end(), [&](int z) {
+            return std::find(level.begin(), level.end(), z + 943) != level.end();
+        });
+        if (frame) framed.push_back(f);
+    }
+    EXPECT_EQ(framed, (std::vector<int>{1, 3, 4}));
+}
+
+}  // namespace
+}  // namespace design::testing

@@ -154,6 +154,65 @@ TEST_F(FittingInstall, SmallHouseOpeningsSetByClicksAndSaved) {
     EXPECT_EQ(got, expected);
 }
 
+// The focus passing through a size box that was not edited leaves its row
+// as it is: 1100 typed as the fitting's mm and Tab (to the inner height's
+// 尺, then on) keeps the inner height 1800 mm (it became 1788 from the
+// rounded 5.9 尺); 2000 typed as the inner height's mm and Return (to the
+// fitting's 尺, then away) keeps the fitting's 1100 (it became 1091).
+TEST_F(FittingInstall, SizeBoxesPassedThroughKeepTheirRow) {
+    main->Fmenu22_Click();
+    FormTategu* palette = TateguPalette();
+    ASSERT_TRUE(palette);
+    FindWindow("FormTategu")->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    palette->Text2[0]->setFocus();
+    palette->Text2[0]->setText("1100");
+    palette->Text1[1]->setFocus();  // Tab
+    palette->Text2[1]->setFocus();  // Tab
+    palette->Option1[0]->setFocus();
+    EXPECT_EQ(palette->Text2[0]->text(), "1100");
+    EXPECT_EQ(palette->Text1[0]->text(), "3.6");
+    EXPECT_EQ(palette->Text2[1]->text(), "1800");
+    EXPECT_EQ(palette->Text1[1]->text(), "5.9");
+    palette->Text2[1]->setFocus();
+    palette->Text2[1]->setText("2000");
+    palette->Text1[0]->setFocus();  // Return
+    palette->Option1[0]->setFocus();  // a click on the plan
+    EXPECT_EQ(palette->Text2[1]->text(), "2000");
+    EXPECT_EQ(palette->Text1[1]->text(), "6.6");
+    EXPECT_EQ(palette->Text2[0]->text(), "1100");
+    EXPECT_EQ(palette->Text1[0]->text(), "3.6");
+    EXPECT_EQ(TateguValues.mm[0], "1100");
+    EXPECT_EQ(TateguValues.mm[1], "2000");
+    // A 尺 typed is still read: 7 尺 gives 2121 mm.
+    palette->Text1[0]->setFocus();
+    palette->Text1[0]->setText("7");
+    palette->Option1[0]->setFocus();
+    EXPECT_EQ(palette->Text2[0]->text(), "2121");
+    EXPECT_EQ(palette->Text2[1]->text(), "2121");
+}
+
+// A click on the plan that finds no opening beeps once and writes nothing;
+// a click on an opening asks as before.
+TEST_F(FittingInstall, APickThatFindsNoOpeningBeeps) {
+    main->Fmenu22_Click();
+    ASSERT_TRUE(TateguPalette());
+    SnapPitch = 6;
+    std::vector<std::array<int16_t, 3>> before;
+    for (int e = 1; e < PlanElementNext(1, 1); ++e)
+        before.push_back({PlanElementTable(6, 1, e), PlanElementTable(7, 1, e), PlanElementTable(8, 1, e)});
+    const int beeps = boxes.beeps();
+    ClickAt(500, 500);  // far from every element
+    EXPECT_EQ(boxes.beeps(), beeps + 1);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    for (int e = 1; e < PlanElementNext(1, 1); ++e)
+        EXPECT_EQ((std::array<int16_t, 3>{PlanElementTable(6, 1, e), PlanElementTable(7, 1, e), PlanElementTable(8, 1, e)}),
+                  before[size_t(e - 1)]);
+    boxes.answer(MsgResult::OK);
+    ClickAt(96, 0);  // the sliding door
+    EXPECT_EQ(boxes.shown().size(), 1);
+}
+
 TEST_F(FittingInstall, PaletteBoxesAndExclusions) {
     main->Fmenu22_Click();
     FormTategu* palette = TateguPalette();

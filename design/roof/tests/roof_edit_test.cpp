@@ -1129,5 +1129,41 @@ TEST(RoofKindLookups, SameAsTryingEveryRecordOnTiledHouses) {
     EXPECT_GT(walls, 0) << "some line runs along a wall";
 }
 
+// 屋根削除 on the new-user house's floor-1 roof: what the canvas shows right
+// after the pick (and the clean-up after it) is what a 再表示 would draw.
+TEST_F(RoofEditTest, AFaceDeletedShowsAsARedrawWouldAtOnce) {
+    testing_support::TempProgramFolder tp;
+    const QString data = tp.dataPath();
+    ASSERT_TRUE(testing_support::CopyNewUserHouse(data));
+    FolderList(1) = data;
+    ProjectCode = QStringLiteral("HOUSE1");
+    DrawingKind = 0;
+    ZumenLoad();
+    EditMode = 4;
+    CurrentFloor = 1;
+    platform::Canvas cv(900, 700);
+    cv.SetScaleLeft(-200);
+    cv.SetScaleTop(50);
+    cv.SetScaleWidth(600);
+    cv.SetScaleHeight(500);
+    PlanReDsp(cv);
+    int hitLine = 0;
+    for (int i = 1; i < RoofPlanNext(1, 1, 1); ++i)
+        if (RoofPlanData.lines(1, 7, i) != 0 && RoofPlanData.lines(1, 8, i) % 10 == 1) { hitLine = i; break; }
+    ASSERT_GT(hitLine, 0);
+    const auto& l = RoofPlanData.lines;
+    const float x = (l(1, 1, hitLine) + l(1, 4, hitLine)) / 20.0f, y = (l(1, 2, hitLine) + l(1, 5, hitLine)) / 20.0f;
+    platform::ScriptedMsgBoxes boxes;
+    YaneDel({int16_t(x * 10), int16_t(y * 10)}, 1, &cv);
+    YaneTsume();
+    const QImage shown = cv.image().copy();
+    const QImage fresh = PlanDrawnAfresh(cv);
+    int diff = 0;
+    for (int yy = 0; yy < shown.height(); ++yy)
+        for (int xx = 0; xx < shown.width(); ++xx)
+            if (shown.pixel(xx, yy) != fresh.pixel(xx, yy)) ++diff;
+    EXPECT_EQ(diff, 0);
+}
+
 }  // namespace
 }  // namespace design

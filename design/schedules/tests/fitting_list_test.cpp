@@ -142,12 +142,28 @@ TEST_F(FittingListTest, KindClassAndNameRules) {
     EXPECT_EQ(AccessoryText(QStringLiteral("00050")), QStringLiteral("連結雨戸"));
 }
 
+// The width is the opening's length scaled to mm, then rounded (halves to
+// even): an oblique opening is listed as wide as it is, not from its length
+// rounded to whole canvas units first.
 TEST_F(FittingListTest, WidthFromTheLengthHalvesToEven) {
-    EXPECT_EQ(FittingWidth(0, 0, 960, 0, 1820), 1820);
-    EXPECT_EQ(FittingWidth(0, 960, 0, 0, 1820), 1820);
-    // 3-4-5 diagonal of length 2.5 units: rounds to 2, then 1820 / 96 * 2 = 37.9 -> 38.
-    EXPECT_EQ(FittingWidth(0, 0, 15, 20, 1820), 38);
-    EXPECT_EQ(FittingWidth(0, 0, 21, 28, 1820), 76);  // 3.5 -> 4: 75.83 -> 76
+    struct Case {
+        const char* what;
+        int x1, y1, x2, y2, module, width;
+    } cases[] = {
+        {"one module across", 0, 0, 960, 0, 1820, 1820},
+        {"one module down", 0, 960, 0, 0, 1820, 1820},
+        {"half a module", 0, 0, 480, 0, 1820, 910},
+        // 3-4-5 diagonal of 2.5 units: 1820 / 96 x 2.5 = 47.40 (not 2 units, 38).
+        {"3-4-5 of 2.5 units", 0, 0, 15, 20, 1820, 47},
+        {"3-4-5 of 3.5 units", 0, 0, 21, 28, 1820, 66},  // 66.35 (not 4 units, 76)
+        // A 2:1 window one module along and half across: 53.67 units =
+        // 1017.4 mm (rounded to 54 units first it was listed 1024).
+        {"2:1 window", 0, 0, 480, 240, 1820, 1017},
+        {"2:1 door two modules", 0, 0, 960, 480, 1820, 2035},
+        {"2:1 window at 1910", 0, 0, 480, 240, 1910, 1068},
+        {"45 degrees", 0, 0, 480, 480, 1820, 1287},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FittingWidth(c.x1, c.y1, c.x2, c.y2, c.module), c.width) << c.what;
 }
 
 TEST_F(FittingListTest, SizeTextsAndCsvNumbers) {

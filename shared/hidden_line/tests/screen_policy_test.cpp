@@ -314,6 +314,78 @@ TEST(HiddenLineScreen, CoverTestVertexSideNotch) {
     }
 }
 
+// Outlines with a nearly upright side (its two ends 1 to 3 units apart in h,
+// within the cover test's slack of 3): a point over the face whose h lies
+// within that side's own span is covered, one beside the side is not. The
+// side used to be left out of the test, so such a point lost a crossing.
+TEST(HiddenLineScreen, CoverTestNearlyUprightSides) {
+    const Policy pol = ExteriorPolicy();
+    struct Outline {
+        const char* name;
+        std::vector<V> v;
+    };
+    const Outline outlines[] = {
+        // A quadrilateral leaning 2 units over 1000 on its left.
+        {"left lean 2", {{1000, 500, 1000}, {2000, 500, 1000}, {2000, 500, 2000}, {1002, 500, 2000}}},
+        // Its mirror, leaning 3 units on its right.
+        {"right lean 3", {{1000, 500, 1000}, {2003, 500, 1000}, {2000, 500, 2000}, {1000, 500, 2000}}},
+        // A six-corner face with a 1-unit lean on each end, its top stepped.
+        {"six corners",
+         {{1000, 500, 1000}, {1500, 500, 800}, {2000, 500, 1000}, {2001, 500, 2000}, {1500, 500, 2000},
+          {999, 500, 2000}}},
+    };
+    struct Case {
+        int outline;
+        double h, z;
+        bool inside;
+    };
+    const Case cases[] = {
+        {0, 1001, 1200, true},    // within the lean's span; the side stands at 1000.4 there
+        {0, 1001.5, 1300, true},
+        {0, 1000.5, 1100, true},
+        {0, 996, 1500, false},    // beyond the slack left of the side
+        {1, 2001.5, 1200, true},  // the right side stands at 2002.4 there
+        {1, 2001, 1500, true},    // the side at 2001.5
+        {1, 2006, 1500, false},
+        {2, 1000.5, 1500, true},  // the left lean from 1000 to 999
+        {2, 2000.5, 1500, true},  // the right lean from 2000 to 2001
+        {2, 1500, 900, true},
+        {2, 1200, 800, false},    // above the roof-like top
+    };
+    for (const Case& c : cases) {
+        const Outline& o = outlines[c.outline];
+        SCOPED_TRACE(testing::Message() << o.name << " " << c.h << " " << c.z);
+        Scene s(pol);
+        const int p = s.AppendPolygon(o.v, 0);
+        PolyPlaneSet(s, p);
+        EXPECT_EQ(OutlineInside(s, p, c.h, c.z, 2, 3, false), c.inside);
+    }
+}
+
+// A line behind a face with a nearly upright side, meeting no side of it
+// and lying over the face along that side (its middle within the side's
+// span in h): hidden whole under every policy, as it lies wholly behind the
+// face. Before, it was kept whole, judged by its middle alone.
+TEST(HiddenLineScreen, ALineAlongANearlyUprightSideIsHiddenBehindIt) {
+    for (const Named& n : kPolicies) {
+        SCOPED_TRACE(n.name);
+        const Policy pol = n.make();
+        Scene s(pol);
+        const int p = s.AppendPolygon({{1000, 1000, 1000}, {2000, 1000, 1000}, {2000, 1000, 2000}, {1003, 1000, 2000}}, 0);
+        PolyPlaneSet(s, p);
+        // Upright at h 1002 from z 1100 to 1600, depth 3000 (behind): the
+        // side stands at h 1000.3 .. 1001.8 there.
+        TestOutcome r = Against(s, {1002, 3000, 1100, 1002, 3000, 1600, 1}, p);
+        EXPECT_EQ(r.result, DepthResult::Clipped);
+        EXPECT_EQ(r.count, 0);
+        // A slanting one from (1001, 1200) to (1400, 1800), its middle well
+        // inside: hidden as before.
+        r = Against(s, {1001, 3000, 1200, 1400, 3000, 1800, 1}, p);
+        EXPECT_EQ(r.result, DepthResult::Clipped);
+        EXPECT_EQ(r.count, 0);
+    }
+}
+
 TEST(HiddenLineScreen, PassAppendsPiecesAndGrowsTheList) {
     for (const Named& n : kPolicies) {
         SCOPED_TRACE(n.name);

@@ -76,6 +76,10 @@ TEST_F(FoundationGen, WallsColumnsAndOpenings) {
         {{0, 0, 960, 0, 301, 0, 0}, {}},        // a bay window's part
         {{0, 0, 960, 0, 318, 0, 0}, {"0 0 960 0 1"}},  // its wall
         {{0, 0, 960, 0, 7, 0, 0}, {}},
+        // Never set: a window, its footing along it.
+        {{0, 0, 2880, 0, 4, 0, 0}, {"0 0 2880 0 1"}},
+        {{0, 0, 2880, 0, 2, 0, 0}, {"0 0 2880 0 1"}},
+        {{0, 0, 2880, 0, 11, 0, 0}, {"0 0 2880 0 1"}},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -95,10 +99,18 @@ TEST_F(FoundationGen, WallDrawnThroughADoorwayStopsAtIt) {
         std::array<int, 7> opening;
         QStringList out;
     } cases[] = {
-        {"unset sliding door", {960, 0, 1920, 0, 2, 2000, 0}, {"0 0 960 0 1", "1920 0 2880 0 1"}},
+        {"sliding doorway", {960, 0, 1920, 0, 2, 2000, 2000}, {"0 0 960 0 1", "1920 0 2880 0 1"}},
         {"internal door", {960, 0, 1920, 0, 4, 1, -1800}, {"0 0 960 0 1", "1920 0 2880 0 1"}},
         {"entrance door", {960, 0, 1920, 0, 4, 1081, 1800}, {"0 0 960 0 1", "1920 0 2880 0 1"}},
-        {"folding door", {960, 0, 1920, 0, 11, 0, 0}, {"0 0 960 0 1", "1920 0 2880 0 1"}},
+        {"folding door", {960, 0, 1920, 0, 11, 0, 2000}, {"0 0 960 0 1", "1920 0 2880 0 1"}},
+        // A garage's shutter: the car opening has neither footing nor sill.
+        {"shutter", {960, 0, 1920, 0, 7, 0, 0}, {"0 0 960 0 1", "1920 0 2880 0 1"}},
+        {"set shutter", {960, 0, 1920, 0, 7, 0, 2200}, {"0 0 960 0 1", "1920 0 2880 0 1"}},
+        // An opening whose heights were never set is a window until they
+        // are, whatever its kind: the footing runs on under it.
+        {"unset sliding", {960, 0, 1920, 0, 2, 2000, 0}, {"0 0 2880 0 1"}},
+        {"unset folding", {960, 0, 1920, 0, 11, 0, 0}, {"0 0 2880 0 1"}},
+        {"unset hinged", {960, 0, 1920, 0, 4, 0, 0}, {"0 0 2880 0 1"}},
         {"window", {960, 0, 1920, 0, 2, 2002, 1800}, {"0 0 2880 0 1"}},
         {"deferred window", {960, 0, 1920, 0, 2, 12002, 1800}, {"0 0 2880 0 1"}},
         {"fixed window", {960, 0, 1920, 0, 6, 0, 0}, {"0 0 2880 0 1"}},

@@ -103,16 +103,16 @@ protected:
 // junction; rooms 和室 (-1120, 1350)-(800, 2790), 洋室 (800, 1350)-(2720,
 // 4230) (the wing), 浴室 (-1120, 2790)-(-160, 4230), 玄関 (320, 2790)-(800,
 // 4230) and a room 480 wide between them; the entrance door (fitting number
-// 81, (320, 4230)-(800, 4230)) and the floor-level doors (the unset sliding
-// door (800, 1830)-(800, 2310) and the internal door (800, 3270)-(800,
-// 3750), each under 1400 long) give nothing of their own, and the walls
-// drawn through them stop at them; the windows give strip footings that
-// merge into the walls'.
+// 81, (320, 4230)-(800, 4230)) and the floor-level internal door (800,
+// 3270)-(800, 3750), under 1400 long, give nothing of their own, and the
+// walls drawn through them stop at them; the windows, and the sliding
+// opening (800, 1830)-(800, 2310) whose heights were never set (a window
+// until they are), give strip footings that merge into the walls'.
 TEST_F(NewUserHousePlans, FoundationGeneratedEditedListedSavedAndReopened) {
     main->StartKind(1);
     ASSERT_TRUE(SakuzWindow());
     QStringList expected = {"-1120 1350 2720 1350 1", "2720 1350 2720 4230 1", "-1120 1350 -1120 4230 1",
-                            "800 1350 800 1830 1",    "800 2310 800 3270 1",   "-160 2790 -160 4230 1",
+                            "800 1350 800 3270 1",    "-160 2790 -160 4230 1",
                             "320 2790 320 4230 1",    "800 4230 2720 4230 1",  "800 3750 800 4230 1"};
     // Post stones on the half-module grid of the 和室 and the 洋室, off the footings.
     for (int y : {1830, 2310})
@@ -139,18 +139,18 @@ TEST_F(NewUserHousePlans, FoundationGeneratedEditedListedSavedAndReopened) {
     EXPECT_EQ(edited.filter(QRegularExpression(" 5$")), QStringList{"1000 1350 1000 1350 5"});
     EXPECT_EQ(edited.filter(QRegularExpression(" 6$")), QStringList{"-1004 2795 -996 2795 6"});
 
-    // Strip footings 19680 tenths = 1968 canvas units, 41 half modules of
-    // 0.91 m: 37.3 m, the three doorways of half a module each left open;
+    // Strip footings 20160 tenths = 2016 canvas units, 42 half modules of
+    // 0.91 m: 38.2 m, the two doorways of half a module each left open;
     // the slab 0.91 x 2.73 m = 2.4843 m2; 21 post
     // stones.
-    const QStringList listed = {"37.3", "0", "0", "1", "1", "2.5", "21"};
+    const QStringList listed = {"38.2", "0", "0", "1", "1", "2.5", "21"};
     main->Emenu1_Click();
     EXPECT_EQ(ListedQuantities(), listed);
     boxes.answer(platform::MsgResult::OK);
     main->Fmenu12_Click();
     ASSERT_EQ(StructDrawState, 99);
     const QString k1 = tp.dataPath() + "HOUSE1.K1";
-    EXPECT_EQ(HeaderWords(k1, 10, 8), (std::vector<int16_t>{373, 0, 0, 210, 10, 10, 25, 0}));
+    EXPECT_EQ(HeaderWords(k1, 10, 8), (std::vector<int16_t>{382, 0, 0, 210, 10, 10, 25, 0}));
     int rc = 0;
     QString out = RunReader("structure/foundation/tests/check_k1.py", {k1, QStringLiteral("1820"), QuantityListPath()}, &rc);
     EXPECT_EQ(rc, 0) << out.toStdString();
@@ -164,7 +164,7 @@ TEST_F(NewUserHousePlans, FoundationGeneratedEditedListedSavedAndReopened) {
     EXPECT_EQ(ListedQuantities(), listed);
     boxes.answer(platform::MsgResult::OK);
     main->Fmenu12_Click();
-    EXPECT_EQ(HeaderWords(k1, 10, 8), (std::vector<int16_t>{373, 0, 0, 210, 10, 10, 25, 0}));
+    EXPECT_EQ(HeaderWords(k1, 10, 8), (std::vector<int16_t>{382, 0, 0, 210, 10, 10, 25, 0}));
     out = RunReader("structure/foundation/tests/check_k1.py", {k1, QStringLiteral("1820"), QuantityListPath()}, &rc);
     EXPECT_EQ(rc, 0) << out.toStdString();
     EXPECT_TRUE(errors.isEmpty());
@@ -187,9 +187,11 @@ TEST_F(NewUserHousePlans, SillGeneratedOverTheFoundationAndSaved) {
     // south wall's sill stops at the entrance door like its footing, in a run
     // of 1440 tenths (2730 mm, a short piece) and one of 1920 (3640 mm, a
     // long piece).
+    // The wall at x = 800 keeps its sill across the sliding opening whose
+    // heights were never set (a window until they are).
     EXPECT_EQ(SillRows(1), (QStringList{"973 1350 2720 1350 1101", "2720 3460 2720 4230 0", "-1120 3460 -1120 4230 0",
-                                        "800 3460 800 4230 0", "-160 2790 -160 4230 2", "320 2790 320 4230 1002",
-                                        "800 4230 2720 4230 11001", "-1120 2790 800 2790 1", "-1120 4230 320 4230 10002",
+                                        "-160 2790 -160 4230 2", "320 2790 320 4230 1002", "800 4230 2720 4230 11001",
+                                        "800 3460 800 4230 0", "-1120 2790 800 2790 1", "-1120 4230 320 4230 10002",
                                         "-1120 1350 973 1350 10011", "2720 1350 2720 3460 10011",
                                         "-1120 1350 -1120 3460 10011", "800 1350 800 3460 10011"}));
     EXPECT_EQ(SillRows(2), (QStringList{"-1120 1830 800 1830 0", "-1120 2310 800 2310 0", "800 1830 2720 1830 0",

@@ -170,13 +170,14 @@ TEST_F(HandEnteredHouseTakeoff, SpecificationAndStructuralRowsWorkedByHand) {
                   .join(u'\n')
                   .toStdString());
     // A = 44.123 + 19.87 + 0 (floors 1-3) = 63.993, cut to 63.99; floor 1
-    // cut to tenths 44.1. Foundation header: footing 373 (the walls' footings
-    // open under the three doorways), post stones 210.
+    // cut to tenths 44.1. Foundation header: footing 382 (the walls' footings
+    // open under the two doorways; the sliding opening never set is a window
+    // and the footing runs on under it), post stones 210.
     const QStringList site = {
         "0,\"残土処理\",\"\",\"\",44.1,\"㎡\"", "0,\"仮設電気\",\"\",\"\",1,\"式\"", "0,\"仮設水道\",\"\",\"\",1,\"式\"",
         "0,\"養生\",\"\",\"\",63.99,\"㎡\"", "0,\"美装\",\"\",\"\",63.99,\"㎡\"", "0,\"現場清掃費\",\"\",\"\",63.99,\"㎡\"",
         "0,\"内部足場\",\"\",\"\",63.99,\"㎡\"", "0,\"防蟻処理\",\"\",\"\",63.99,\"㎡\"", "0,\"大工手間\",\"\",\"\",63.99,\"㎡\"",
-        "0,\"釘・金物・接着剤費\",\"\",\"\",63.99,\"㎡\"", "6,\"布基礎\",\"\",\"\",37.3,\"ｍ\"", "6,\"束石\",\"\",\"\",21,\"個\"",
+        "0,\"釘・金物・接着剤費\",\"\",\"\",63.99,\"㎡\"", "6,\"布基礎\",\"\",\"\",38.2,\"ｍ\"", "6,\"束石\",\"\",\"\",21,\"個\"",
         "6,\"整地\",\"\",\"\",44.1,\"㎡\"",
         // Electrical header slots 3, 2, 1, 1, 0, 2, 3, 1, 1 (telephones and
         // televisions as conduits, slot 5 never); plumbing 2, 1, 2, 1, 0, 18,

@@ -463,14 +463,15 @@ TEST_F(SectionRunWindow, PlacedOrNot) {
         CallOutputRun();
         EXPECT_EQ(s.shownTitles().size(), 1);
     }
-    // Placing at (201.5, 250) stores 202.
+    // Placing at (201.5, 250) stores 202; the frame's top at 170 would take
+    // its foot past the sheet, so it is moved up inside it, as on paper.
     form->Combo2->setCurrentIndex(0);
     LayoutFrame.up = 80;
     CursorPos = {201.5f, 250.f};
     LayoutStep = 1;
     CallOutputRun();
     EXPECT_EQ(SheetLayoutTable(1, 1), 202);
-    EXPECT_EQ(SheetLayoutTable(1, 2), 170);
+    EXPECT_EQ(SheetLayoutTable(1, 2), 94);
     EXPECT_EQ(SheetLayoutTable(1, 3), 1);
     LayoutStep = 3;
     {
