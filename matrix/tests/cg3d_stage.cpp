@@ -13,6 +13,7 @@
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 #include "cg3d/testing/scene_fixtures.h"
+#include "cg3d/view/build_passes.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -194,8 +195,9 @@ void RunCg3d(const House& h, HouseRun& run) {
     CgOptions[21] = 0;  // no ground
     CgOptions[23] = 1;  // colours only
     CgPlanLoad(model, run.data, QString::fromLatin1(h.code), run.programFolder);
-    InstallHousePasses();
-    InstallRoofPass({});
+    // The passes the 3-D window installs, by the window's own installer;
+    // the roof reads the project again, as the window's build does.
+    InstallBuildPasses({}, [&] { CgPlanLoad(model, run.data, QString::fromLatin1(h.code), run.programFolder); });
     rm::MeshBuilderPtr main, fitting, roof;
     std::vector<Built> built;
     const auto walls = Passes().wallsAndFittings;

@@ -106,6 +106,13 @@ void RunStructure(const House& h, HouseRun& run) {
     });
     platform::ScriptedMsgBoxes boxes;
     platform::ScriptedDialogs dialogs;
+    // Every structural file made afresh from the plan as saved: the
+    // drawings, the roof data and the take-off stored beside the project (a
+    // hand-entered house's, an older program's) are taken away first.
+    for (const char* ext : {names::ExtStructure1, names::ExtStructure2, names::ExtStructure3, names::ExtStructure4,
+                            names::ExtStructure5, names::ExtStructure6, names::ExtRoofData, names::ExtTakeoffList,
+                            names::ExtTakeoffList2})
+        QFile::remove(run.data + QString::fromLatin1(h.code) + QString::fromLatin1(ext));
     std::unique_ptr<MDIKForm> main(KozoMain({run.data + QString::fromLatin1(h.code)}));
     Finding& footings = run.at(kFootingsOpen, "foundation plan");
     if (!main) {
@@ -213,6 +220,9 @@ void RunStructure(const House& h, HouseRun& run) {
     // plan's, its columns the column plan's.
     for (const int kind : {2, 4}) {
         main->StartKind(kind);
+        if (StructFileRequest != 0)
+            run.at(kTakeoffCounts, "take-off").breaks.push_back(std::string(kind == 2 ? "the sill plan" : "the roof framing plan") +
+                                                                " was read from a stored file, not generated");
         saveAndEnd();
     }
     Finding& takeoff = run.at(kTakeoffCounts, "take-off");
