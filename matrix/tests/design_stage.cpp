@@ -37,10 +37,14 @@
 #include "design/roof/roof_state.h"
 #include "design/roof/roof_tools.h"
 #include "design/roof/yane_input.h"
+#include "design/rooms/form_dansu.h"
+#include "design/rooms/heya_input.h"
 #include "design/state.h"
 #include "design/shell/shell_state.h"
 #include "design/testing/picks.h"
+#include "platform/modal.h"
 #include "platform/msgbox.h"
+#include "tools/projgen/random_house.h"
 #include "design/testing/open_project.h"
 
 #include <QtCore/QFile>
@@ -48,6 +52,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -930,8 +935,11 @@ void Elevations(HouseRun& run) {
             int top = 32767, bottom = -32768;
             for (int i = 1; i < out.next; ++i) {
                 const auto& l = out.elements[size_t(i)];
-                // The post's own uprights reach down to the floor level.
+                // The post's own uprights reach down to the floor level; a
+                // house corner behind the post, within its span, is the
+                // wall's upright, drawn up to the storey's top.
                 if (l[4] != 1 || l[0] != l[2] || l[0] < p.lo || l[0] > p.hi || std::max(l[1], l[3]) < floorZ - 5) continue;
+                if (atCorner(l[0])) continue;
                 top = std::min({top, int(l[1]), int(l[3])});
                 bottom = std::max({bottom, int(l[1]), int(l[3])});
             }
@@ -1140,7 +1148,35 @@ void RunDesign(const House& h, HouseRun& run) {
         return base::TrapAnswer::Leave;
     });
     Load(run.data, h.code);
-    if (!h.roofs.empty() || h.judgedAgain) {
+    // The stairs a random house of the saved seeds has, entered as a user
+    // enters them before the roofs: 階段設定's straight flight on the floor
+    // it rises from (上り) and on the floor it arrives at (下り), the step
+    // count the dialog proposes taken.
+    const std::vector<projgen::RandomStair> stairs =
+        h.seed >= 0 ? projgen::MakeRandomHouse(uint32_t(h.seed)).stairs : std::vector<projgen::RandomStair>{};
+    if (!stairs.empty()) {
+        const auto [ox, oy] = WallCorner();
+        platform::ScriptedMsgBoxes boxes;
+        platform::ScriptedDialogs dialogs;
+        EditMode = 1;
+        for (const projgen::RandomStair& st : stairs)
+            for (const int down : {0, 1}) {
+                CurrentFloor = static_cast<int16_t>(st.floor + down);
+                HeyaValues = {};
+                HeyaValues.direction = down;
+                dialogs.onShow([](QDialog& d) { static_cast<FormDansu&>(d).Command1->click(); });
+                const int before = RoomNext(CurrentFloor);
+                const auto at = [&](int x, int y) { return std::array<float, 2>{float(ox + x) / 10, float(oy + y) / 10}; };
+                design::testing::SetPicks(20, 3, {at(st.ax, st.ay), at(st.bx, st.by), at(st.cx, st.cy)});
+                PickState.pickStep = 0;
+                HeyaInput();
+                EXPECT_GT(RoomNext(CurrentFloor), before) << h.name << ": no stair entered on floor " << CurrentFloor;
+            }
+        EXPECT_TRUE(boxes.shown().isEmpty()) << h.name;
+        EXPECT_EQ(dialogs.pending(), 0) << h.name << ": a stair asked no step count";
+        CurrentFloor = 1;
+    }
+    if (!h.roofs.empty() || h.judgedAgain || !stairs.empty()) {
         const auto [ox, oy] = WallCorner();
         platform::ScriptedMsgBoxes boxes;
         EditMode = 4;
