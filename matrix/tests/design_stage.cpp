@@ -247,6 +247,34 @@ bool HigherRoofBeyond(int floor, int face, int x1, int y1, int x2, int y2, int z
     return false;
 }
 
+// Whether rooms of a floor above stand on both sides of the line, 60 units
+// off it, along most of its length (stations every 24 units): the line lies
+// inside the storey above, not along its side.
+bool InsideTheStoreyAbove(int floor, int x1, int y1, int x2, int y2) {
+    const double len = std::hypot(x2 - x1, y2 - y1);
+    if (len == 0) return false;
+    const double ux = (x2 - x1) / len, uy = (y2 - y1) / len;
+    const auto inRoom = [&](double x, double y) {
+        for (int f = floor + 1; f <= 5; ++f) {
+            if (!RoomNext.InBounds(f)) break;
+            for (int r = 1; r < RoomNext(f); ++r) {
+                if (RoomTable(5, f, r) == 0 || std::abs(int(RoomTable(5, f, r))) > 100 || RoomTable(8, f, r) >= 10000) continue;
+                if (x >= std::min(RoomTable(1, f, r), RoomTable(3, f, r)) && x <= std::max(RoomTable(1, f, r), RoomTable(3, f, r)) &&
+                    y >= std::min(RoomTable(2, f, r), RoomTable(4, f, r)) && y <= std::max(RoomTable(2, f, r), RoomTable(4, f, r)))
+                    return true;
+            }
+        }
+        return false;
+    };
+    const int n = std::max(1, int(len / 24));
+    int inside = 0;
+    for (int k = 0; k < n; ++k) {
+        const double d = (k + 0.5) * len / n, px = x1 + ux * d, py = y1 + uy * d;
+        inside += inRoom(px - uy * 60, py + ux * 60) && inRoom(px + uy * 60, py - ux * 60);
+    }
+    return inside > n / 2;
+}
+
 // The eaves and the verges: every level roof line at its face's lowest
 // height (an eave, or an eave judged a wall junction) is kind 1 where
 // nothing rises beyond it and 6 or 7 where a storey above rises along its
@@ -304,6 +332,12 @@ void JudgeEaves(Finding& f) {
         const Rises rises = oblique ? RisesAlongOblique(floor, x1, y1, x2, y2, s.x / s.points, s.y / s.points)
                                     : RisesAlong(floor, x1, y1, x2, y2, s.x / s.points, s.y / s.points);
         const bool whole = rises.above >= len - 48;
+        if (ridge && InsideTheStoreyAbove(floor, x1, y1, x2, y2)) {
+            // A ridge the storey above stands over on both sides (a lower
+            // hip's ridge under its rooms): the roof is not built there, and
+            // its stored kind is a label no program builds, counts or caps.
+            continue;
+        }
         if (ridge) {
             // Along most of its length (a lean-to dragged over the eaves
             // outline runs on past the upper walls' ends by the eaves).

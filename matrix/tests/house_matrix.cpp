@@ -124,7 +124,6 @@ const std::vector<House>& Houses() {
 }
 
 // The classes of the known faults, as the entries name them.
-constexpr const char* kUnderUpper = "lower roof under the storey above";
 constexpr const char* kLeanToRidge = "lean-to high edge as ridge";
 constexpr const char* kPastStep = "wall piece past a roof step";
 constexpr const char* kBayFloorLine = "bay floor line";
@@ -143,12 +142,6 @@ static const std::vector<KnownFault> kKnownFaults = {
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
     {"HOUSE4_judged", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
-    {"seed_1", kEavesKind, "roof plan", {"roof line 17 (2240,2310)-(6080,2310) floor 2 kind 3", "roof line 19 (2240,2310)-(6080,2310) floor 2 kind 3"},
-     kUnderUpper, "the floor-2 hip's ridge kept under the floor-3 rooms"},
-    {"seed_2", kEavesKind, "roof plan", {"roof line 11 (2240,2310)-(5120,2310) floor 1 kind 3", "roof line 13 (2240,2310)-(5120,2310) floor 1 kind 3"},
-     kUnderUpper, "the floor-1 hip's ridge kept under the floor-2 rooms"},
-    {"seed_26", kEavesKind, "roof plan", {"roof line 11 (2240,2310)-(3200,2310) floor 2 kind 3", "roof line 13 (2240,2310)-(3200,2310) floor 2 kind 3"},
-     kUnderUpper, "the floor-2 hip's ridge kept under the floor-3 rooms"},
     {"seed_14", kEavesKind, "roof plan", {"roof line 11 (320,2310)-(6080,2310) floor 2 kind 3"}, kLeanToRidge,
      "the floor-2 lean-to's high edge along floor 3 kept as a ridge"},
     {"seed_15", kEavesKind, "roof plan", {"roof line 15 (-160,2310)-(6560,2310) floor 1 kind 3"}, kLeanToRidge,
@@ -156,8 +149,6 @@ static const std::vector<KnownFault> kKnownFaults = {
     {"seed_15", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,3270)"}, kPastStep,
      "where the roof over the west wall steps down across it, the higher piece, built half a wall past the cut, stands "
      "over the lower roof"},
-    {"seed_1178", kEavesKind, "roof plan", {"roof line 11 (2720,1830)-(3680,1830) floor 2 kind 3", "roof line 13 (2720,1830)-(3680,1830) floor 2 kind 3"},
-     kUnderUpper, "the floor-2 hip's ridge kept under the floor-3 rooms"},
     // The stair room the design program stores on the floor a stair arrives
     // at, taken as a stairwell rising into the storey above: the roof over
     // it is cut open though nothing rises from it.

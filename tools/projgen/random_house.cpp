@@ -223,19 +223,24 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
     const bool saved = seed >= kSavedSeeds;
     Gen n(seed * 2246822519u + 0x85ebca6bu);
     if (saved) {
+        // The hall cut out of the rooms it lies in: each such room less the
+        // hall, as the boxes north and south of the hall's row and west and
+        // east of it along the row.
         const auto carve = [&](int f, const Rect& hall) {
-            for (size_t i = 0; i < fl[size_t(f)].rooms.size(); ++i) {
-                Room& r = fl[size_t(f)].rooms[i];
-                if (!(r.r.x1 == hall.x1 && r.r.y1 == hall.y1 && r.r.x2 >= hall.x2 && r.r.y2 >= hall.y2) || r.type == 15) continue;
-                const Rect whole = r.r;
-                const int type = r.type;
-                r.r = {whole.x1, hall.y2, whole.x2, whole.y2};
-                if (r.r.d() == 0) r.r = {hall.x2, whole.y1, whole.x2, whole.y2};
-                else if (whole.x2 > hall.x2) fl[size_t(f)].rooms.push_back({{hall.x2, whole.y1, whole.x2, hall.y2}, type});
-                fl[size_t(f)].rooms.push_back({hall, 13});  // 廊下
-                return true;
+            std::vector<Room> kept;
+            for (const Room& r : fl[size_t(f)].rooms) {
+                const Rect& q = r.r;
+                if (!(q.x1 < hall.x2 && hall.x1 < q.x2 && q.y1 < hall.y2 && hall.y1 < q.y2)) {
+                    kept.push_back(r);
+                    continue;
+                }
+                const int ya = std::max(q.y1, hall.y1), yb = std::min(q.y2, hall.y2);
+                for (const Rect& p : {Rect{q.x1, q.y1, q.x2, hall.y1}, Rect{q.x1, hall.y2, q.x2, q.y2}, Rect{q.x1, ya, hall.x1, yb},
+                                      Rect{hall.x2, ya, q.x2, yb}})
+                    if (p.w() > 0 && p.d() > 0) kept.push_back({p, r.type});
             }
-            return false;
+            kept.push_back({hall, 13});  // 廊下
+            fl[size_t(f)].rooms = kept;
         };
         for (int f = 1; f < storeys; ++f) {
             if (!n.chance(80)) continue;
