@@ -133,6 +133,7 @@ constexpr const char* kRoofsOverRoofs = "roofs over roofs";
 constexpr const char* kSeamWindow = "interior elevation window on a seam";
 constexpr const char* kHiddenLines = "hidden lines";
 constexpr const char* kStairTop = "roof open over a stair's top";
+constexpr const char* kRafterless = "roof data: no rafters on a face whose eave stands against a wall";
 
 // The known faults: breaks seen today, each pinned to what it breaks and
 // named by its class. When a mend lands, its pins hold nothing and the test
@@ -168,6 +169,21 @@ static const std::vector<KnownFault> kKnownFaults = {
      kStairTop, "the walls of the stair hall stand with no roof over them where the roof is cut open over the stair"},
     {"seed_20028", kWallsClosed, "3D model", {"floor 2 kind 1 (2720,390)-(3440,390)", "floor 2 kind 1 (4400,390)-(7040,390)"},
      kStairTop, "the walls of the stair hall have no roof over them where the roof is cut open over the stair"},
+    // A roof face whose low edge is judged a wall junction (kind 6: a
+    // wing's gable against the main block, a lower hip's side against the
+    // storey above) is built in 3-D but framed with no rafter in the roof
+    // data: the rafters are laid from the eaves edges (kind 1) alone.
+    {"HOUSE1", kRoomsRoofed, "roof data", {"floor 1 room 2 type 3 (800,1350)-(2720,4230): no rafter over"}, kRafterless,
+     "the floor-1 hip's west face, its low edge against the floor-2 wall, has no rafter"},
+    {"seed_1010", kRoomsRoofed, "roof data", {"floor 1 room 1 type 2 (6080,1350)-(8000,3270): no rafter over"}, kRafterless,
+     "the wing gable's north face, its eave against the main block, has no rafter"},
+    {"seed_10006", kRoomsRoofed, "roof data", {"floor 1 room 2 type 3 (320,3270)-(2240,5190): no rafter over"}, kRafterless,
+     "the wing gable's north face, its eave against the main block, has no rafter"},
+    {"seed_20028", kRoomsRoofed, "roof data", {"floor 1 room 4 type 3 (7040,390)-(9920,3270): no rafter over"}, kRafterless,
+     "the wing gable's west face, its eave against the main block, has no rafter"},
+    {"seed_10009", kRoomsRoofed, "roof data",
+     {"floor 1 room 2 type 3 (320,2310)-(2240,5190): no rafter over", "floor 1 room 4 type 4 (5120,2310)-(7040,5190): no rafter over"},
+     kRoofsOverRoofs, "where the courtyard's hips overlap, the roof data takes the higher face and frames no rafter over the wing's room"},
     {"seed_10009", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,7110)", "floor 1 kind 1 (7040,390)-(7040,7110)"},
      kRoofsOverRoofs, "the hips of the courtyard's parts overlap in its corners uncut: the outer walls stand above the lower "
      "of two roofs there"},
@@ -312,7 +328,7 @@ const std::map<std::string, Finding>& Findings(int house, const char* invariant)
     const bool needs3d = inv == kRoofOverWalls || inv == kOpeningsOpen || inv == kColumnsShown || inv == kWallsClosed ||
                          inv == kRoomsRoofed;
     const bool needsStructure = inv == kColumnsShown || inv == kFootingsOpen || inv == kTakeoffCounts ||
-                                inv == kPlotInFrame || inv == kSheetsDrawn;
+                                inv == kPlotInFrame || inv == kSheetsDrawn || inv == kRoomsRoofed;
     if (needs3d && !run.cg3d) {
         run.cg3d = true;
         RunCg3d(h, run);
