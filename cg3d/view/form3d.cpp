@@ -3,11 +3,10 @@
 #include "base/numbers.h"
 #include "base/paths.h"
 #include "base/run_error.h"
-#include "cg3d/builders/cg_panels.h"
-#include "cg3d/builders/floor_pass.h"
 #include "cg3d/roof/roof_tables.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
+#include "cg3d/view/build_passes.h"
 #include "platform/msgbox.h"
 
 #include <QtGui/QCloseEvent>
@@ -109,9 +108,7 @@ void Form3d::DSXYZ() {
 }
 
 bool Form3d::CGbild(const BuildProgress& progress) {
-    InstallHousePasses();
-    InstallPanelPasses(progress);
-    InstallRoofPass(progress, [] { CgPlanLoad(); });
+    InstallBuildPasses(progress, [] { CgPlanLoad(); });
     const bool built = cg3d::CGbild(scene, this, Model(), [] { CgPlanLoad(); }, progress);
     ShowRoofLimits();
     return built;

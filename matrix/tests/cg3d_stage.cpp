@@ -13,6 +13,7 @@
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 #include "cg3d/testing/scene_fixtures.h"
+#include "cg3d/view/build_passes.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -194,8 +195,9 @@ void RunCg3d(const House& h, HouseRun& run) {
     CgOptions[21] = 0;  // no ground
     CgOptions[23] = 1;  // colours only
     CgPlanLoad(model, run.data, QString::fromLatin1(h.code), run.programFolder);
-    InstallHousePasses();
-    InstallRoofPass({});
+    // The passes the 3-D window installs, by the window's own installer;
+    // the roof reads the project again, as the window's build does.
+    InstallBuildPasses({}, [&] { CgPlanLoad(model, run.data, QString::fromLatin1(h.code), run.programFolder); });
     rm::MeshBuilderPtr main, fitting, roof;
     std::vector<Built> built;
     const auto walls = Passes().wallsAndFittings;
@@ -573,6 +575,76 @@ void RunCg3d(const House& h, HouseRun& run) {
                 if (!gap.empty()) closed.breaks.push_back(gap);
             }
         }
+    }
+    // Rooms roofed: points a quarter module apart inside every room of
+    // every floor (not a stair's treads, not ポーチ or ベランダ), 100 units in
+    // from its sides; each under a roof face above its floor or inside a
+    // room of the floor above (any room: a ベランダ or a stairwell there is
+    // a floor over it). And no roof face between 100 mm and 2 m over a
+    // room's floor at such a point: the lower roof stops at the storey
+    // above, whatever room that is.
+    {
+        Finding& roofed = run.at(kRoomsRoofed, "3D model");
+        const auto inRoom = [&](int floor, int r, double x, double y, double in) {
+            const double x1 = model.RoomTable(1, floor, r), y1 = model.RoomTable(2, floor, r);
+            const double x2 = model.RoomTable(3, floor, r), y2 = model.RoomTable(4, floor, r);
+            if (model.RoomTable(8, floor, r) >= 10000) {
+                const double x3 = model.RoomTable(6, floor, r), y3 = model.RoomTable(7, floor, r);
+                const double area = (x2 - x1) * (y3 - y1) - (y2 - y1) * (x3 - x1);
+                if (area == 0) return false;
+                const auto side = [&](double ax, double ay, double bx, double by) {
+                    const double l = std::hypot(bx - ax, by - ay);
+                    return l == 0 ? 0.0 : ((bx - ax) * (y - ay) - (by - ay) * (x - ax)) / l * (area > 0 ? 1 : -1);
+                };
+                return side(x1, y1, x2, y2) >= in && side(x2, y2, x3, y3) >= in && side(x3, y3, x1, y1) >= in;
+            }
+            return x >= std::min(x1, x2) + in && x <= std::max(x1, x2) - in && y >= std::min(y1, y2) + in && y <= std::max(y1, y2) - in;
+        };
+        const int floors = std::min(model.floors(), 5);
+        // The floors that have rooms (the saved floor count is 3 whatever
+        // the house has).
+        for (int floor = 1; floor <= floors; ++floor) {
+            const bool above = floor + 1 <= floors;
+            const float low = SceneHeight(floorMm(floor) + 100, module), high = SceneHeight(floorMm(floor) + 2000, module);
+            for (int r = 1; r < model.roomNext[size_t(floor)]; ++r) {
+                const int type = model.RoomTable(5, floor, r);
+                if (std::abs(type) > 100 || type == 6 || type == 18) continue;
+                const double x1 = std::min({model.RoomTable(1, floor, r), model.RoomTable(3, floor, r), model.RoomTable(8, floor, r) >= 10000 ? model.RoomTable(6, floor, r) : model.RoomTable(1, floor, r)});
+                const double x2 = std::max({model.RoomTable(1, floor, r), model.RoomTable(3, floor, r), model.RoomTable(8, floor, r) >= 10000 ? model.RoomTable(6, floor, r) : model.RoomTable(1, floor, r)});
+                const double y1 = std::min({model.RoomTable(2, floor, r), model.RoomTable(4, floor, r), model.RoomTable(8, floor, r) >= 10000 ? model.RoomTable(7, floor, r) : model.RoomTable(2, floor, r)});
+                const double y2 = std::max({model.RoomTable(2, floor, r), model.RoomTable(4, floor, r), model.RoomTable(8, floor, r) >= 10000 ? model.RoomTable(7, floor, r) : model.RoomTable(2, floor, r)});
+                std::string bare, inside;
+                for (double y = y1 + 100; y <= y2 - 100; y += 240)
+                    for (double x = x1 + 100; x <= x2 - 100; x += 240) {
+                        if (!inRoom(floor, r, x, y, 100)) continue;
+                        ++roofed.checked;
+                        const std::vector<float> hs = roofs.HeightsAt(sceneX(x), sceneZ(y));
+                        for (const float hgt : hs)
+                            if (hgt > low && hgt < high && inside.empty()) {
+                                std::ostringstream o;
+                                o << "floor " << floor << " room " << r << " type " << type << ": a roof face at (" << std::lround(x)
+                                  << ',' << std::lround(y) << ") height " << hgt << " inside the room";
+                                inside = o.str();
+                            }
+                        bool over = false;
+                        if (above)
+                            for (int u = 1; u < model.roomNext[size_t(floor + 1)] && !over; ++u)
+                                over = std::abs(int(model.RoomTable(5, floor + 1, u))) <= 100 && inRoom(floor + 1, u, x, y, -10);
+                        for (const float hgt : hs) over = over || hgt > low;
+                        if (!over && bare.empty()) {
+                            std::ostringstream o;
+                            o << "floor " << floor << " room " << r << " type " << type << " (" << std::lround(x1) << ','
+                              << std::lround(y1) << ")-(" << std::lround(x2) << ',' << std::lround(y2)
+                              << "): open to the sky at (" << std::lround(x) << ',' << std::lround(y) << ')';
+                            bare = o.str();
+                        }
+                    }
+                if (!bare.empty()) roofed.breaks.push_back(bare);
+                if (!inside.empty()) roofed.breaks.push_back(inside);
+            }
+        }
+        if (roofs.t.empty() && roofed.breaks.empty()) roofed.notApplicable = "no roof";
+        run.noneIn(kRoomsRoofed, "3D model", "no room");
     }
     for (const char* g : {"3D model", "STL export", ".x export"}) run.noneIn(kOpeningsOpen, g, "no opening");
     run.noneIn(kColumnsShown, "3D model", "no column off the walls");

@@ -37,10 +37,14 @@
 #include "design/roof/roof_state.h"
 #include "design/roof/roof_tools.h"
 #include "design/roof/yane_input.h"
+#include "design/rooms/form_dansu.h"
+#include "design/rooms/heya_input.h"
 #include "design/state.h"
 #include "design/shell/shell_state.h"
 #include "design/testing/picks.h"
+#include "platform/modal.h"
 #include "platform/msgbox.h"
+#include "tools/projgen/random_house.h"
 #include "design/testing/open_project.h"
 
 #include <QtCore/QFile>
@@ -48,6 +52,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -242,6 +247,34 @@ bool HigherRoofBeyond(int floor, int face, int x1, int y1, int x2, int y2, int z
     return false;
 }
 
+// Whether rooms of a floor above stand on both sides of the line, 60 units
+// off it, along most of its length (stations every 24 units): the line lies
+// inside the storey above, not along its side.
+bool InsideTheStoreyAbove(int floor, int x1, int y1, int x2, int y2) {
+    const double len = std::hypot(x2 - x1, y2 - y1);
+    if (len == 0) return false;
+    const double ux = (x2 - x1) / len, uy = (y2 - y1) / len;
+    const auto inRoom = [&](double x, double y) {
+        for (int f = floor + 1; f <= 5; ++f) {
+            if (!RoomNext.InBounds(f)) break;
+            for (int r = 1; r < RoomNext(f); ++r) {
+                if (RoomTable(5, f, r) == 0 || std::abs(int(RoomTable(5, f, r))) > 100 || RoomTable(8, f, r) >= 10000) continue;
+                if (x >= std::min(RoomTable(1, f, r), RoomTable(3, f, r)) && x <= std::max(RoomTable(1, f, r), RoomTable(3, f, r)) &&
+                    y >= std::min(RoomTable(2, f, r), RoomTable(4, f, r)) && y <= std::max(RoomTable(2, f, r), RoomTable(4, f, r)))
+                    return true;
+            }
+        }
+        return false;
+    };
+    const int n = std::max(1, int(len / 24));
+    int inside = 0;
+    for (int k = 0; k < n; ++k) {
+        const double d = (k + 0.5) * len / n, px = x1 + ux * d, py = y1 + uy * d;
+        inside += inRoom(px - uy * 60, py + ux * 60) && inRoom(px + uy * 60, py - ux * 60);
+    }
+    return inside > n / 2;
+}
+
 // The eaves and the verges: every level roof line at its face's lowest
 // height (an eave, or an eave judged a wall junction) is kind 1 where
 // nothing rises beyond it and 6 or 7 where a storey above rises along its
@@ -299,6 +332,12 @@ void JudgeEaves(Finding& f) {
         const Rises rises = oblique ? RisesAlongOblique(floor, x1, y1, x2, y2, s.x / s.points, s.y / s.points)
                                     : RisesAlong(floor, x1, y1, x2, y2, s.x / s.points, s.y / s.points);
         const bool whole = rises.above >= len - 48;
+        if (ridge && InsideTheStoreyAbove(floor, x1, y1, x2, y2)) {
+            // A ridge the storey above stands over on both sides (a lower
+            // hip's ridge under its rooms): the roof is not built there, and
+            // its stored kind is a label no program builds, counts or caps.
+            continue;
+        }
         if (ridge) {
             // Along most of its length (a lean-to dragged over the eaves
             // outline runs on past the upper walls' ends by the eaves).
@@ -930,8 +969,11 @@ void Elevations(HouseRun& run) {
             int top = 32767, bottom = -32768;
             for (int i = 1; i < out.next; ++i) {
                 const auto& l = out.elements[size_t(i)];
-                // The post's own uprights reach down to the floor level.
+                // The post's own uprights reach down to the floor level; a
+                // house corner behind the post, within its span, is the
+                // wall's upright, drawn up to the storey's top.
                 if (l[4] != 1 || l[0] != l[2] || l[0] < p.lo || l[0] > p.hi || std::max(l[1], l[3]) < floorZ - 5) continue;
+                if (atCorner(l[0])) continue;
                 top = std::min({top, int(l[1]), int(l[3])});
                 bottom = std::max({bottom, int(l[1]), int(l[3])});
             }
@@ -1140,7 +1182,35 @@ void RunDesign(const House& h, HouseRun& run) {
         return base::TrapAnswer::Leave;
     });
     Load(run.data, h.code);
-    if (!h.roofs.empty() || h.judgedAgain) {
+    // The stairs a random house of the saved seeds has, entered as a user
+    // enters them before the roofs: 階段設定's straight flight on the floor
+    // it rises from (上り) and on the floor it arrives at (下り), the step
+    // count the dialog proposes taken.
+    const std::vector<projgen::RandomStair> stairs =
+        h.seed >= 0 ? projgen::MakeRandomHouse(uint32_t(h.seed)).stairs : std::vector<projgen::RandomStair>{};
+    if (!stairs.empty()) {
+        const auto [ox, oy] = WallCorner();
+        platform::ScriptedMsgBoxes boxes;
+        platform::ScriptedDialogs dialogs;
+        EditMode = 1;
+        for (const projgen::RandomStair& st : stairs)
+            for (const int down : {0, 1}) {
+                CurrentFloor = static_cast<int16_t>(st.floor + down);
+                HeyaValues = {};
+                HeyaValues.direction = down;
+                dialogs.onShow([](QDialog& d) { static_cast<FormDansu&>(d).Command1->click(); });
+                const int before = RoomNext(CurrentFloor);
+                const auto at = [&](int x, int y) { return std::array<float, 2>{float(ox + x) / 10, float(oy + y) / 10}; };
+                design::testing::SetPicks(20, 3, {at(st.ax, st.ay), at(st.bx, st.by), at(st.cx, st.cy)});
+                PickState.pickStep = 0;
+                HeyaInput();
+                EXPECT_GT(RoomNext(CurrentFloor), before) << h.name << ": no stair entered on floor " << CurrentFloor;
+            }
+        EXPECT_TRUE(boxes.shown().isEmpty()) << h.name;
+        EXPECT_EQ(dialogs.pending(), 0) << h.name << ": a stair asked no step count";
+        CurrentFloor = 1;
+    }
+    if (!h.roofs.empty() || h.judgedAgain || !stairs.empty()) {
         const auto [ox, oy] = WallCorner();
         platform::ScriptedMsgBoxes boxes;
         EditMode = 4;

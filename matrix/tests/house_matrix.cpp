@@ -80,7 +80,10 @@ std::vector<House> FixedHouses() {
 // lost round the roofs) keep the faults of their classes in view; 10006 a
 // stair up from a wall with a door at its foot, 10009 a ロの字 courtyard
 // under a hip a part.
-constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63, 1010, 1084, 1178, 1214, 10006, 10009};
+// 20001 and 20028 (stairs entered on both floors they join, the design
+// program's save) keep the stair's room on the floor it arrives at in view.
+constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63, 1010, 1084, 1178, 1214, 10006, 10009,
+                                20001, 20028};
 
 }  // namespace
 
@@ -121,16 +124,16 @@ const std::vector<House>& Houses() {
 }
 
 // The classes of the known faults, as the entries name them.
-constexpr const char* kUnderUpper = "lower roof under the storey above";
 constexpr const char* kLeanToRidge = "lean-to high edge as ridge";
 constexpr const char* kPastStep = "wall piece past a roof step";
-constexpr const char* kElevationPosts = "elevation porch posts";
 constexpr const char* kBayFloorLine = "bay floor line";
 constexpr const char* kPartitionOnRidge = "partition on a ridge line";
 constexpr const char* kPorchAndEave = "porch roof and eave meeting on a wall";
 constexpr const char* kRoofsOverRoofs = "roofs over roofs";
 constexpr const char* kSeamWindow = "interior elevation window on a seam";
 constexpr const char* kHiddenLines = "hidden lines";
+constexpr const char* kStairTop = "roof open over a stair's top";
+constexpr const char* kRafterless = "roof data: no rafters on a face whose eave stands against a wall";
 
 // The known faults: breaks seen today, each pinned to what it breaks and
 // named by its class. When a mend lands, its pins hold nothing and the test
@@ -140,22 +143,6 @@ static const std::vector<KnownFault> kKnownFaults = {
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
     {"HOUSE4_judged", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
-    {"seed_8", kRoofOverWalls, "elevations", {"face 3: the free post at (4160,8070)"}, kElevationPosts,
-     "a porch post at a porch hip's eave corner drawn to the storey top, above the roof over it"},
-    {"seed_4", kRoofOverWalls, "elevations", {"face 3: the free post at (320,6150)"}, kElevationPosts,
-     "a porch post drawn to the storey top, above the roof over it"},
-    {"seed_6", kRoofOverWalls, "elevations", {"face 2: the free post at (5120,390)", "face 2: the free post at (6080,390)"},
-     kElevationPosts, "porch posts drawn to the storey top, above the roof over them"},
-    {"seed_13", kRoofOverWalls, "elevations", {"face 3: the free post at (7040,6150)"}, kElevationPosts,
-     "a porch post drawn to the storey top, above the roof over it"},
-    {"seed_26", kRoofOverWalls, "elevations", {"face 3: the free post at (5120,6150)"}, kElevationPosts,
-     "a porch post drawn to the storey top, above the roof over it"},
-    {"seed_1", kEavesKind, "roof plan", {"roof line 17 (2240,2310)-(6080,2310) floor 2 kind 3", "roof line 19 (2240,2310)-(6080,2310) floor 2 kind 3"},
-     kUnderUpper, "the floor-2 hip's ridge kept under the floor-3 rooms"},
-    {"seed_2", kEavesKind, "roof plan", {"roof line 11 (2240,2310)-(5120,2310) floor 1 kind 3", "roof line 13 (2240,2310)-(5120,2310) floor 1 kind 3"},
-     kUnderUpper, "the floor-1 hip's ridge kept under the floor-2 rooms"},
-    {"seed_26", kEavesKind, "roof plan", {"roof line 11 (2240,2310)-(3200,2310) floor 2 kind 3", "roof line 13 (2240,2310)-(3200,2310) floor 2 kind 3"},
-     kUnderUpper, "the floor-2 hip's ridge kept under the floor-3 rooms"},
     {"seed_14", kEavesKind, "roof plan", {"roof line 11 (320,2310)-(6080,2310) floor 2 kind 3"}, kLeanToRidge,
      "the floor-2 lean-to's high edge along floor 3 kept as a ridge"},
     {"seed_15", kEavesKind, "roof plan", {"roof line 15 (-160,2310)-(6560,2310) floor 1 kind 3"}, kLeanToRidge,
@@ -163,10 +150,40 @@ static const std::vector<KnownFault> kKnownFaults = {
     {"seed_15", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,3270)"}, kPastStep,
      "where the roof over the west wall steps down across it, the higher piece, built half a wall past the cut, stands "
      "over the lower roof"},
-    {"seed_1010", kRoofOverWalls, "elevations", {"face 2: the free post at (7040,390)", "face 2: the free post at (8000,390)"},
-     kElevationPosts, "porch posts drawn to the storey top, above the roof over them"},
-    {"seed_1178", kEavesKind, "roof plan", {"roof line 11 (2720,1830)-(3680,1830) floor 2 kind 3", "roof line 13 (2720,1830)-(3680,1830) floor 2 kind 3"},
-     kUnderUpper, "the floor-2 hip's ridge kept under the floor-3 rooms"},
+    // The stair room the design program stores on the floor a stair arrives
+    // at, taken as a stairwell rising into the storey above: the roof over
+    // it is cut open though nothing rises from it.
+    {"HOUSE4", kRoomsRoofed, "3D model", {"(-160,870)-(1760,1350): open to the sky"}, kStairTop,
+     "the floor-2 roof cut open over the arriving end of the stair"},
+    {"HOUSE4_judged", kRoomsRoofed, "3D model", {"(-160,870)-(1760,1350): open to the sky"}, kStairTop,
+     "the floor-2 roof cut open over the arriving end of the stair"},
+    {"seed_20001", kRoomsRoofed, "3D model", {"(320,390)-(2240,1350): open to the sky"}, kStairTop,
+     "the floor-2 roof cut open over the arriving end of the stair"},
+    {"seed_20001", kRoofOverWalls, "3D model", {"floor 2 kind 1 (320,390)-(320,5190)", "floor 2 kind 1 (320,390)-(6080,390)"},
+     kStairTop, "the walls of the stair hall stand with no roof over them where the roof is cut open over the stair"},
+    {"seed_20001", kWallsClosed, "3D model", {"floor 2 kind 1 (320,390)-(320,5190)", "floor 2 kind 1 (320,390)-(6080,390)"},
+     kStairTop, "the walls of the stair hall have no roof over them where the roof is cut open over the stair"},
+    {"seed_20028", kRoomsRoofed, "3D model", {"(3200,390)-(5120,1350): open to the sky"}, kStairTop,
+     "the floor-2 roof cut open over the arriving end of the stair"},
+    {"seed_20028", kRoofOverWalls, "3D model", {"floor 2 kind 1 (2720,390)-(3440,390)", "floor 2 kind 1 (4400,390)-(7040,390)"},
+     kStairTop, "the walls of the stair hall stand with no roof over them where the roof is cut open over the stair"},
+    {"seed_20028", kWallsClosed, "3D model", {"floor 2 kind 1 (2720,390)-(3440,390)", "floor 2 kind 1 (4400,390)-(7040,390)"},
+     kStairTop, "the walls of the stair hall have no roof over them where the roof is cut open over the stair"},
+    // A roof face whose low edge is judged a wall junction (kind 6: a
+    // wing's gable against the main block, a lower hip's side against the
+    // storey above) is built in 3-D but framed with no rafter in the roof
+    // data: the rafters are laid from the eaves edges (kind 1) alone.
+    {"HOUSE1", kRoomsRoofed, "roof data", {"floor 1 room 2 type 3 (800,1350)-(2720,4230): no rafter over"}, kRafterless,
+     "the floor-1 hip's west face, its low edge against the floor-2 wall, has no rafter"},
+    {"seed_1010", kRoomsRoofed, "roof data", {"floor 1 room 1 type 2 (6080,1350)-(8000,3270): no rafter over"}, kRafterless,
+     "the wing gable's north face, its eave against the main block, has no rafter"},
+    {"seed_10006", kRoomsRoofed, "roof data", {"floor 1 room 2 type 3 (320,3270)-(2240,5190): no rafter over"}, kRafterless,
+     "the wing gable's north face, its eave against the main block, has no rafter"},
+    {"seed_20028", kRoomsRoofed, "roof data", {"floor 1 room 4 type 3 (7040,390)-(9920,3270): no rafter over"}, kRafterless,
+     "the wing gable's west face, its eave against the main block, has no rafter"},
+    {"seed_10009", kRoomsRoofed, "roof data",
+     {"floor 1 room 2 type 3 (320,2310)-(2240,5190): no rafter over", "floor 1 room 4 type 4 (5120,2310)-(7040,5190): no rafter over"},
+     kRoofsOverRoofs, "where the courtyard's hips overlap, the roof data takes the higher face and frames no rafter over the wing's room"},
     {"seed_10009", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,7110)", "floor 1 kind 1 (7040,390)-(7040,7110)"},
      kRoofsOverRoofs, "the hips of the courtyard's parts overlap in its corners uncut: the outer walls stand above the lower "
      "of two roofs there"},
@@ -308,9 +325,10 @@ const std::map<std::string, Finding>& Findings(int house, const char* invariant)
         RunDesign(h, run);
     }
     const std::string inv = invariant;
-    const bool needs3d = inv == kRoofOverWalls || inv == kOpeningsOpen || inv == kColumnsShown || inv == kWallsClosed;
+    const bool needs3d = inv == kRoofOverWalls || inv == kOpeningsOpen || inv == kColumnsShown || inv == kWallsClosed ||
+                         inv == kRoomsRoofed;
     const bool needsStructure = inv == kColumnsShown || inv == kFootingsOpen || inv == kTakeoffCounts ||
-                                inv == kPlotInFrame || inv == kSheetsDrawn;
+                                inv == kPlotInFrame || inv == kSheetsDrawn || inv == kRoomsRoofed;
     if (needs3d && !run.cg3d) {
         run.cg3d = true;
         RunCg3d(h, run);

@@ -112,6 +112,12 @@ TEST_P(HouseMatrix, EveryWallClosedUpToItsRoofOrTheFloorAbove) { Holds(kWallsClo
 // something.
 TEST_P(HouseMatrix, EverySheetOfEveryFloorDrawsSomething) { Holds(kSheetsDrawn); }
 
+// The 3-D model closes over the house: every point of every room (a
+// stairwell, a 吹抜 and the rooms on every floor) lies under a roof face or
+// under a room of the floor above, and no roof face passes through a room
+// within 2 m of its floor.
+TEST_P(HouseMatrix, EveryRoomUnderARoofOrTheFloorAboveNoRoofInARoom) { Holds(kRoomsRoofed); }
+
 // MATRIX_SHARD="k/n" (CTest runs the matrix so, in n programs side by
 // side): the houses whose row number leaves k divided by n, each house's
 // cells all in one program, so no house is generated and run twice.

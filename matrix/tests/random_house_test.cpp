@@ -137,4 +137,49 @@ TEST(RandomHouses, ExtendedSeedsBringTheNewShapes) {
     }
 }
 
+// The seeds from kSavedSeeds on carry their stairs as 階段設定's picks, not
+// as tread rows: each in a 廊下 of its own on the floor it rises from, two
+// modules by one, under a room of the floor it arrives at; three-storey
+// houses among the first hundred have a stair up to the third storey.
+TEST(RandomHouses, SavedSeedsEnterTheirStairsInHallsUnderTheStoreyAbove) {
+    int stairs = 0, toThird = 0;
+    for (uint32_t seed = projgen::kSavedSeeds + 1; seed <= projgen::kSavedSeeds + 100; ++seed) {
+        const projgen::RandomHouse h = projgen::MakeRandomHouse(seed);
+        auto st = Statements(h.description);
+        // The rooms of each floor, as the description gives them.
+        std::map<int, std::vector<std::array<int, 5>>> rooms;
+        int floor = 0;
+        for (const QString& line : h.description.split(u'\n')) {
+            const QStringList w = line.split(u' ', Qt::SkipEmptyParts);
+            if (w.value(0) == QLatin1String("floor")) floor = w.value(1).toInt();
+            if (w.value(0) == QLatin1String("room") && w.size() >= 6)
+                rooms[floor].push_back({w[1].toInt(), w[2].toInt(), w[3].toInt(), w[4].toInt(), w[5].toInt()});
+        }
+        for (const Line& r : st["room"]) EXPECT_LE(std::abs(r.w[4]), 100) << seed << ": a tread row in the description";
+        for (const projgen::RandomStair& s : h.stairs) {
+            ++stairs;
+            toThird += s.floor == 2;
+            const int x1 = s.ax, y1 = s.ay, x2 = s.cx, y2 = s.by;
+            EXPECT_EQ(s.ax, s.bx) << seed;
+            EXPECT_EQ(x2 - x1, 1920) << seed;
+            EXPECT_EQ(y2 - y1, 960) << seed;
+            bool hall = false, above = false;
+            for (const auto& r : rooms[s.floor]) hall = hall || (r == std::array<int, 5>{x1, y1, x2, y2, 13});
+            above = true;
+            for (int x = x1 + 480; x < x2; x += 960) {
+                bool in = false;
+                for (const auto& r : rooms[s.floor + 1])
+                    in = in || (r[4] != 6 && r[4] != 15 && r[4] != 18 && r[0] < x && x < r[2] && r[1] < y1 + 480 && y1 + 480 < r[3]);
+                above = above && in;
+            }
+            EXPECT_TRUE(hall) << seed << ": no 廊下 under the stair on floor " << s.floor;
+            EXPECT_TRUE(above) << seed << ": no room of floor " << s.floor + 1 << " over the stair";
+        }
+    }
+    EXPECT_GT(stairs, 20);
+    EXPECT_GT(toThird, 3);
+    for (uint32_t seed = projgen::kExtendedSeeds + 1; seed <= projgen::kExtendedSeeds + 100; ++seed)
+        EXPECT_TRUE(projgen::MakeRandomHouse(seed).stairs.empty()) << seed;
+}
+
 }  // namespace

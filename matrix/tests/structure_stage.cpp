@@ -95,6 +95,119 @@ bool OnAWetRoomsRing(int x, int y) {
     return false;
 }
 
+// The roof data file (".K7") as the roof framing plan's start made it,
+// read from its bytes: 256-byte records of 14 elements of nine 16-bit
+// Integers, record 1 the header; an element's kind is Integer 7, its floor
+// the units digit of Integer 8.
+std::vector<std::array<int16_t, 9>> RoofDataElements(const QString& path) {
+    std::vector<std::array<int16_t, 9>> out;
+    const QByteArray data = testing_support::ReadAll(path);
+    for (qsizetype r = 256; r + 256 <= data.size(); r += 256)
+        for (int e = 0; e < 14; ++e) {
+            std::array<int16_t, 9> v{};
+            for (int k = 0; k < 9; ++k) {
+                const qsizetype at = r + (e * 9 + k) * 2;
+                v[size_t(k)] = int16_t(uint8_t(data[at]) | (uint8_t(data[at + 1]) << 8));
+            }
+            if (v[6] >= 1) out.push_back(v);
+        }
+    return out;
+}
+
+// The roof data against the rooms: every point of every room (100 units in
+// from its sides, a quarter module apart; not treads, ポーチ or ベランダ)
+// lies inside a room of the floor above or has a rafter of its floor or a
+// higher one within 180 units in plan (a rafter pitch is 240 at most); no
+// purlin, rafter or strut of a floor lies inside a room of the floor above
+// (30 units in).
+void RoofDataRoofed(HouseRun& run, const House& h) {
+    Finding& f = run.at(kRoomsRoofed, "roof data");
+    const QString path = run.data + QString::fromLatin1(h.code) + QString::fromLatin1(names::ExtRoofData);
+    if (!QFile::exists(path)) {
+        f.notApplicable = "no roof data";
+        return;
+    }
+    const auto elements = RoofDataElements(path);
+    const int floors = std::min<int>(ProjectSettings(9), MaxFloors);
+    const auto inRoom = [&](int floor, int r, double x, double y, double in) {
+        const double x1 = RoomTable(1, floor, r), y1 = RoomTable(2, floor, r), x2 = RoomTable(3, floor, r), y2 = RoomTable(4, floor, r);
+        if (RoomTable(8, floor, r) >= 10000) {
+            const double x3 = RoomTable(6, floor, r), y3 = RoomTable(7, floor, r);
+            const double area = (x2 - x1) * (y3 - y1) - (y2 - y1) * (x3 - x1);
+            if (area == 0) return false;
+            const auto side = [&](double ax, double ay, double bx, double by) {
+                const double l = std::hypot(bx - ax, by - ay);
+                return l == 0 ? 0.0 : ((bx - ax) * (y - ay) - (by - ay) * (x - ax)) / l * (area > 0 ? 1 : -1);
+            };
+            return side(x1, y1, x2, y2) >= in && side(x2, y2, x3, y3) >= in && side(x3, y3, x1, y1) >= in;
+        }
+        return x >= std::min(x1, x2) + in && x <= std::max(x1, x2) - in && y >= std::min(y1, y2) + in && y <= std::max(y1, y2) - in;
+    };
+    const auto rooms = [&](int floor) { return floor >= 1 && floor <= floors && RoomCount.InBounds(floor) ? int(RoomCount(floor)) : 1; };
+    const auto inUpper = [&](int floor, double x, double y, double in) {
+        for (int u = 1; u < rooms(floor + 1); ++u)
+            if (std::abs(int(RoomTable(5, floor + 1, u))) <= 100 && RoomTable(5, floor + 1, u) != 0 && inRoom(floor + 1, u, x, y, in)) return true;
+        return false;
+    };
+    bool anyRafter = false;
+    for (const auto& e : elements) anyRafter = anyRafter || e[6] == 13;
+    if (!anyRafter) {
+        f.notApplicable = "no rafter in the roof data";
+        return;
+    }
+    for (int floor = 1; floor <= floors; ++floor) {
+        for (int r = 1; r < rooms(floor); ++r) {
+            const int type = RoomTable(5, floor, r);
+            if (type == 0 || std::abs(type) > 100 || type == 6 || type == 18) continue;
+            double x1 = std::min(RoomTable(1, floor, r), RoomTable(3, floor, r)), x2 = std::max(RoomTable(1, floor, r), RoomTable(3, floor, r));
+            double y1 = std::min(RoomTable(2, floor, r), RoomTable(4, floor, r)), y2 = std::max(RoomTable(2, floor, r), RoomTable(4, floor, r));
+            if (RoomTable(8, floor, r) >= 10000) {
+                x1 = std::min<double>(x1, RoomTable(6, floor, r)), x2 = std::max<double>(x2, RoomTable(6, floor, r));
+                y1 = std::min<double>(y1, RoomTable(7, floor, r)), y2 = std::max<double>(y2, RoomTable(7, floor, r));
+            }
+            std::string bare;
+            for (double y = y1 + 100; y <= y2 - 100 && bare.empty(); y += 240)
+                for (double x = x1 + 100; x <= x2 - 100 && bare.empty(); x += 240) {
+                    if (!inRoom(floor, r, x, y, 100)) continue;
+                    ++f.checked;
+                    if (inUpper(floor, x, y, -10)) continue;
+                    double nearest = 1e9;
+                    for (const auto& e : elements) {
+                        if (e[6] != 13 || e[7] % 10 < floor) continue;
+                        const double ax = e[0], ay = e[1], bx = e[3], by = e[4];
+                        const double l2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+                        const double t = l2 == 0 ? 0 : std::clamp(((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / l2, 0.0, 1.0);
+                        nearest = std::min(nearest, std::hypot(ax + t * (bx - ax) - x, ay + t * (by - ay) - y));
+                    }
+                    if (nearest > 180) {
+                        std::ostringstream o;
+                        o << "floor " << floor << " room " << r << " type " << type << " (" << std::lround(x1) << ',' << std::lround(y1)
+                          << ")-(" << std::lround(x2) << ',' << std::lround(y2) << "): no rafter over (" << std::lround(x) << ','
+                          << std::lround(y) << ") (the nearest " << std::lround(nearest) << " away)";
+                        bare = o.str();
+                    }
+                }
+            if (!bare.empty()) f.breaks.push_back(bare);
+        }
+    }
+    for (const auto& e : elements) {
+        const int kind = e[6], floor = e[7] % 10;
+        if ((kind != 11 && kind != 13 && kind != 14) || floor < 1 || floor >= floors) continue;
+        ++f.checked;
+        const int steps = kind == 14 ? 0 : 10;
+        for (int k = 0; k <= steps; ++k) {
+            const double t = steps ? double(k) / steps : 0;
+            const double x = e[0] + t * (e[3] - e[0]), y = kind == 14 ? e[1] : e[1] + t * (e[4] - e[1]);
+            if (!inUpper(floor, x, y, 30)) continue;
+            std::ostringstream o;
+            o << "kind " << kind << " (" << e[0] << ',' << e[1] << ")-(" << e[3] << ',' << e[4] << ") floor " << floor
+              << " inside a room of floor " << floor + 1 << " at (" << std::lround(x) << ',' << std::lround(y) << ')';
+            f.breaks.push_back(o.str());
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 void RunStructure(const House& h, HouseRun& run) {
@@ -106,6 +219,13 @@ void RunStructure(const House& h, HouseRun& run) {
     });
     platform::ScriptedMsgBoxes boxes;
     platform::ScriptedDialogs dialogs;
+    // Every structural file made afresh from the plan as saved: the
+    // drawings, the roof data and the take-off stored beside the project (a
+    // hand-entered house's, an older program's) are taken away first.
+    for (const char* ext : {names::ExtStructure1, names::ExtStructure2, names::ExtStructure3, names::ExtStructure4,
+                            names::ExtStructure5, names::ExtStructure6, names::ExtRoofData, names::ExtTakeoffList,
+                            names::ExtTakeoffList2})
+        QFile::remove(run.data + QString::fromLatin1(h.code) + QString::fromLatin1(ext));
     std::unique_ptr<MDIKForm> main(KozoMain({run.data + QString::fromLatin1(h.code)}));
     Finding& footings = run.at(kFootingsOpen, "foundation plan");
     if (!main) {
@@ -213,6 +333,9 @@ void RunStructure(const House& h, HouseRun& run) {
     // plan's, its columns the column plan's.
     for (const int kind : {2, 4}) {
         main->StartKind(kind);
+        if (StructFileRequest != 0)
+            run.at(kTakeoffCounts, "take-off").breaks.push_back(std::string(kind == 2 ? "the sill plan" : "the roof framing plan") +
+                                                                " was read from a stored file, not generated");
         saveAndEnd();
     }
     Finding& takeoff = run.at(kTakeoffCounts, "take-off");
@@ -244,6 +367,7 @@ void RunStructure(const House& h, HouseRun& run) {
             takeoff.breaks.push_back("束石 listed " + std::to_string(stonesListed) + ", drawn " + std::to_string(drawnStones));
     }
 
+    RoofDataRoofed(run, h);
     run.noneIn(kFootingsOpen, "foundation plan", "no floor-level door on floor 1");
     run.noneIn(kColumnsShown, "column plan", "no plain or half column");
     if (!errors.isEmpty()) footings.breaks.push_back("run-time error reported: " + std::to_string(errors.front()));

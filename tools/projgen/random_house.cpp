@@ -214,6 +214,58 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
         fl[2].rooms.front().type = 15;
         shape << "a 吹抜";
     }
+    // Saved seeds: a stair up from every storey with one above, in a hall
+    // of its own two modules along x and one deep at a room's north-west
+    // corner under the storey above; the storey above has a hall there too
+    // where one of its rooms holds the place. The stair is entered with
+    // 階段設定 on both floors it joins (上り below, 下り above) when the
+    // design stage enters the roofs.
+    const bool saved = seed >= kSavedSeeds;
+    Gen n(seed * 2246822519u + 0x85ebca6bu);
+    if (saved) {
+        // The hall cut out of the rooms it lies in: each such room less the
+        // hall, as the boxes north and south of the hall's row and west and
+        // east of it along the row.
+        const auto carve = [&](int f, const Rect& hall) {
+            std::vector<Room> kept;
+            for (const Room& r : fl[size_t(f)].rooms) {
+                const Rect& q = r.r;
+                if (!(q.x1 < hall.x2 && hall.x1 < q.x2 && q.y1 < hall.y2 && hall.y1 < q.y2)) {
+                    kept.push_back(r);
+                    continue;
+                }
+                const int ya = std::max(q.y1, hall.y1), yb = std::min(q.y2, hall.y2);
+                for (const Rect& p : {Rect{q.x1, q.y1, q.x2, hall.y1}, Rect{q.x1, hall.y2, q.x2, q.y2}, Rect{q.x1, ya, hall.x1, yb},
+                                      Rect{hall.x2, ya, q.x2, yb}})
+                    if (p.w() > 0 && p.d() > 0) kept.push_back({p, r.type});
+            }
+            kept.push_back({hall, 13});  // 廊下
+            fl[size_t(f)].rooms = kept;
+        };
+        for (int f = 1; f < storeys; ++f) {
+            if (!n.chance(80)) continue;
+            const Rect up = fl[size_t(f + 1)].box;
+            for (const Room& r : fl[size_t(f)].rooms) {
+                const Rect hall{r.r.x1, r.r.y1, r.r.x1 + 2, r.r.y1 + 1};
+                if (r.type == 15 || r.r.w() < 3 || r.r.d() < 2 || hall.x1 < up.x1 || hall.x2 > up.x2 || hall.y1 < up.y1 || hall.y2 > up.y2)
+                    continue;
+                if (fl[size_t(f)].cut.on && r.r.has(fl[size_t(f)].cut.x, fl[size_t(f)].cut.y)) continue;
+                // Above the hall, rooms of the storey above: no ベランダ, no 吹抜.
+                bool clear = true;
+                for (int cx = hall.x1; cx < hall.x2; ++cx) {
+                    bool in = false;
+                    for (const Room& o : fl[size_t(f + 1)].rooms) in = in || (o.r.has(cx, hall.y1) && o.type != 15);
+                    clear = clear && in;
+                }
+                if (!clear) continue;
+                carve(f, hall);
+                carve(f + 1, hall);
+                out.stairs.push_back({f, hall.x1 * M, hall.y1 * M, hall.x1 * M, hall.y2 * M, hall.x2 * M, hall.y2 * M - 60});
+                shape << QStringLiteral("a stair from floor %1 to %2 entered on both").arg(f).arg(f + 1);
+                break;
+            }
+        }
+    }
 
     // The grid of each floor: room index per cell, -1 outside.
     const int gw = 12, gh = 10;
@@ -327,7 +379,7 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
         // 80 units along x from the room's west side. A tread is stored as a
         // room: x1, +(y1 + 10000) (up), then the other corners as
         // +-(coordinate + 10000), their signs the step number's bits 32 .. 1.
-        if (extended && f < storeys && x.chance(60)) {
+        if (extended && !saved && f < storeys && x.chance(60)) {
             for (const Room& r : F.rooms) {
                 // Off the room's north and south sides (a window there would
                 // have the stair's side standing in it).

@@ -25,10 +25,19 @@ struct RandomRoof {
     int eave = 0;
 };
 
+// A straight stair entered with 階段設定 (tool 20): the two ends of its
+// foot, then the third point across the flight (plan units as the roofs'),
+// on `floor` going up and on the floor above going down.
+struct RandomStair {
+    int floor;
+    int ax, ay, bx, by, cx, cy;
+};
+
 struct RandomHouse {
     QString code;         // the project code
     QString description;  // the house in house_gen.h's format, placed on the hand-entry lattice
     std::vector<RandomRoof> roofs;
+    std::vector<RandomStair> stairs;  // entered with the roofs, before the plan is saved
     QString shape;        // what the house holds, in a few words
 };
 
@@ -38,6 +47,11 @@ struct RandomHouse {
 // posts in upper rooms with nothing under them, a wing's gable with its eave
 // against the main block's wall.
 inline constexpr uint32_t kExtendedSeeds = 10000;
+
+// The seeds from which the houses are made as the design program saves them
+// (a stream of their own again): stairs entered with 階段設定 on both floors
+// they join, in halls of their own, up to a third storey.
+inline constexpr uint32_t kSavedSeeds = 20000;
 
 // The house of a seed; the same seed gives the same house.
 RandomHouse MakeRandomHouse(uint32_t seed);
