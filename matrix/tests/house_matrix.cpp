@@ -167,9 +167,6 @@ static const std::vector<KnownFault> kKnownFaults = {
      kElevationPosts, "porch posts drawn to the storey top, above the roof over them"},
     {"seed_1178", kEavesKind, "roof plan", {"roof line 11 (2720,1830)-(3680,1830) floor 2 kind 3", "roof line 13 (2720,1830)-(3680,1830) floor 2 kind 3"},
      kUnderUpper, "the floor-2 hip's ridge kept under the floor-3 rooms"},
-    {"seed_10009", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,7110)", "floor 1 kind 1 (7040,390)-(7040,7110)"},
-     kRoofsOverRoofs, "the hips of the courtyard's parts overlap in its corners uncut: the outer walls stand above the lower "
-     "of two roofs there"},
 
 };
 
