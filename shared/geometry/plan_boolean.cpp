@@ -2,6 +2,12 @@
 // includes it, so the rest of the build does not pay for its headers).
 #include "shared/geometry/plan_boolean.h"
 
+// GCC 12 sees the library's box envelope as maybe uninitialized (it is not).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
@@ -158,3 +164,7 @@ double AreaOutside(const PlanPolygon& subject, const std::vector<PlanPolygon>& c
 }
 
 }  // namespace shared::geometry
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
