@@ -109,7 +109,8 @@ std::vector<PlanPolygon> ConvexPartsOutside(const PlanPolygon& subject, const st
     } catch (const bg::exception&) {
         return {subject};  // an outline the library cannot cut (it crosses itself) is left whole
     }
-    if (std::abs(bg::area(left) - std::abs(whole)) < 1e-9 * std::abs(whole) && left.size() == 1 &&
+    // Cuts that only touch it (a neighbour along a shared edge) leave it whole.
+    if (std::abs(bg::area(left) - std::abs(whole)) < std::max(1e-9 * std::abs(whole), minArea / 2) && left.size() == 1 &&
         left[0].inners().empty())
         return {subject};
     std::vector<PlanPolygon> out;
