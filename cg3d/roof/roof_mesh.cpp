@@ -268,6 +268,7 @@ SoffitCut SoffitCutOf(const std::vector<std::array<double, 4>>& walls, std::arra
 // The height (mm) of the plane through a piece's points at (x, y).
 struct PiecePlane {
     double x0 = 0, y0 = 0, z0 = 0, nx = 0, ny = 0, nz = 0;
+    PiecePlane() = default;
     explicit PiecePlane(const RoofPolygon& r) {
         const int n = r.last + 1;
         for (int i = 0; i < n; ++i) {
@@ -286,6 +287,166 @@ struct PiecePlane {
     }
 };
 
+// The roof as it stands where roofs of one floor overlap (a wing's gable
+// entered over the main hip by their eaves, the hips of a courtyard plan's
+// parts): the upper envelope of the pieces, as the roof data counts it.
+// What of another piece lies higher than a piece's plane is not built on
+// that piece, nor recorded in the tables the wall-top, post-top and cap
+// queries read; on one plane the earlier piece is the roof. Canvas units.
+struct RoofEnvelope {
+    struct Piece {
+        PlanPolygon plan;
+        std::vector<double> z;  // the corners' heights (mm)
+        PiecePlane plane;
+        double lx = 0, ly = 0, hx = 0, hy = 0;
+    };
+    std::vector<Piece> pieces;
+
+    void Add(const RoofPolygon& r) {
+        Piece p;
+        p.plane = PiecePlane(r);
+        for (int i = 0; i <= r.last; ++i) {
+            const RoofPoint& q = r.p[size_t(i)];
+            p.plan.push_back({double(q.x), double(q.y)});
+            p.z.push_back(q.z);
+        }
+        p.lx = p.hx = p.plan[0][0], p.ly = p.hy = p.plan[0][1];
+        for (const auto& c : p.plan)
+            p.lx = std::min(p.lx, c[0]), p.hx = std::max(p.hx, c[0]), p.ly = std::min(p.ly, c[1]), p.hy = std::max(p.hy, c[1]);
+        pieces.push_back(std::move(p));
+    }
+    // The parts of the other pieces that lie higher than `own` (the plane of
+    // the piece `self`, or of a whole face with -1, which no piece of the
+    // same plane cuts) over the extent lx..hx, ly..hy. Each part is convex.
+    std::vector<PlanPolygon> Above(const PiecePlane& own, int self, double lx, double ly, double hx, double hy) const {
+        std::vector<PlanPolygon> out;
+        constexpr double Level = 1;  // mm: nearer than this, one plane
+        for (size_t j = 0; j < pieces.size(); ++j) {
+            const Piece& b = pieces[j];
+            if (int(j) == self || b.plan.size() < 3) continue;
+            if (b.hx <= lx || b.lx >= hx || b.hy <= ly || b.ly >= hy) continue;
+            std::vector<double> up;
+            bool level = true;
+            for (size_t k = 0; k < b.plan.size(); ++k) {
+                up.push_back(b.z[k] - own(b.plan[k][0], b.plan[k][1]));
+                level = level && std::abs(up.back()) < Level;
+            }
+            if (level && (self < 0 || int(j) > self)) continue;
+            PlanPolygon part;
+            for (size_t k = 0; k < b.plan.size(); ++k) {
+                const size_t l = (k + 1) % b.plan.size();
+                if (level || up[k] >= 0) part.push_back(b.plan[k]);
+                if (!level && ((up[k] > 0 && up[l] < 0) || (up[k] < 0 && up[l] > 0))) {
+                    const double t = up[k] / (up[k] - up[l]);
+                    part.push_back({b.plan[k][0] + t * (b.plan[l][0] - b.plan[k][0]),
+                                    b.plan[k][1] + t * (b.plan[l][1] - b.plan[k][1])});
+                }
+            }
+            // Higher by no more than the level margin anywhere: no part.
+            double most = 0;
+            for (const double u : up) most = std::max(most, u);
+            if (!level && most < Level) continue;
+            if (part.size() >= 3 && std::abs(shared::geometry::SignedArea(part)) > 1e-3) out.push_back(std::move(part));
+        }
+        return out;
+    }
+    // The stretches (parts of 0..1) of the roof line a-b (canvas units, mm)
+    // that lie under a piece higher than the line, in order and joined.
+    std::vector<std::pair<double, double>> Hidden(const std::array<double, 3>& a, const std::array<double, 3>& b) const {
+        constexpr double Level = 5;  // mm
+        std::vector<std::pair<double, double>> in;
+        const double dx = b[0] - a[0], dy = b[1] - a[1];
+        for (const Piece& q : pieces) {
+            if (q.plan.size() < 3) continue;
+            if (std::max(a[0], b[0]) <= q.lx || std::min(a[0], b[0]) >= q.hx || std::max(a[1], b[1]) <= q.ly ||
+                std::min(a[1], b[1]) >= q.hy)
+                continue;
+            const double sg = shared::geometry::SignedArea(q.plan) > 0 ? 1 : -1;
+            double t0 = 0, t1 = 1;
+            bool hit = true;
+            for (size_t i = 0; i < q.plan.size() && hit; ++i) {
+                const auto& p = q.plan[i];
+                const auto& r = q.plan[(i + 1) % q.plan.size()];
+                // Outward normal; strictly inside by a hundredth of a unit.
+                const double nx = sg * (r[1] - p[1]), ny = -sg * (r[0] - p[0]), nl = std::hypot(nx, ny);
+                if (nl == 0) continue;
+                const double at0 = (nx * (a[0] - p[0]) + ny * (a[1] - p[1])) / nl + 0.01, rate = (nx * dx + ny * dy) / nl;
+                if (std::abs(rate) < 1e-12) {
+                    if (at0 >= 0) hit = false;
+                    continue;
+                }
+                const double t = -at0 / rate;
+                if (rate > 0) t1 = std::min(t1, t);
+                else t0 = std::max(t0, t);
+                if (t0 >= t1) hit = false;
+            }
+            if (!hit) continue;
+            const auto up = [&](double t) {
+                return q.plane(a[0] + t * dx, a[1] + t * dy) - (a[2] + t * (b[2] - a[2])) - Level;
+            };
+            const double u0 = up(t0), u1 = up(t1);
+            if (u0 <= 0 && u1 <= 0) continue;
+            double h0 = t0, h1 = t1;
+            if (u0 <= 0) h0 = t0 + (t1 - t0) * u0 / (u0 - u1);
+            else if (u1 <= 0) h1 = t0 + (t1 - t0) * u0 / (u0 - u1);
+            if (h1 - h0 > 1e-9) in.push_back({h0, h1});
+        }
+        std::sort(in.begin(), in.end());
+        std::vector<std::pair<double, double>> out;
+        for (const auto& h : in) {
+            if (!out.empty() && h.first <= out.back().second + 1e-9) out.back().second = std::max(out.back().second, h.second);
+            else out.push_back(h);
+        }
+        return out;
+    }
+};
+
+// The floor's roof lines as the roof stands: the stretches of each under a
+// higher piece of the floor are taken out of RoofLineTable (a line left
+// wholly under one goes), so the wall-top queries that read the lines see
+// the roof the faces show.
+void TrimHiddenLines(int floor, const RoofEnvelope& envelope) {
+    const int count = RoofLineCount.at(size_t(floor));
+    if (count < 1 || envelope.pieces.size() < 2) return;
+    std::vector<std::array<int16_t, 7>> rows;
+    bool changed = false;
+    for (int i = 1; i <= count; ++i) {
+        std::array<int16_t, 7> r{};
+        for (int f = 1; f <= 7; ++f) r[size_t(f - 1)] = RoofLineTable(floor, f, i);
+        const std::array<double, 3> a{double(r[0]), double(r[1]), double(r[2])}, b{double(r[3]), double(r[4]), double(r[5])};
+        const auto hidden = envelope.Hidden(a, b);
+        if (hidden.empty()) {
+            rows.push_back(r);
+            continue;
+        }
+        changed = true;
+        const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
+        double from = 0;
+        const auto keep = [&](double t0, double t1) {
+            if ((t1 - t0) * len < 1) return;  // less than a unit left
+            std::array<int16_t, 7> q = r;
+            for (int k = 0; k < 3; ++k) {
+                q[size_t(k)] = base::CInt(a[size_t(k)] + t0 * (b[size_t(k)] - a[size_t(k)]));
+                q[size_t(k + 3)] = base::CInt(a[size_t(k)] + t1 * (b[size_t(k)] - a[size_t(k)]));
+            }
+            rows.push_back(q);
+        };
+        for (const auto& [h0, h1] : hidden) {
+            keep(from, h0);
+            from = h1;
+        }
+        keep(from, 1);
+    }
+    if (!changed) return;
+    const int n = std::min<int>(int(rows.size()), MaxRoofRows);
+    if (int(rows.size()) > MaxRoofRows) RoofLimitsReached.lines = true;
+    for (int i = 1; i <= n; ++i)
+        for (int f = 1; f <= 7; ++f) RoofLineTable(floor, f, i) = rows[size_t(i - 1)][size_t(f - 1)];
+    for (int i = n + 1; i <= count; ++i)
+        for (int f = 1; f <= 7; ++f) RoofLineTable(floor, f, i) = 0;
+    RoofLineCount[size_t(floor)] = static_cast<int16_t>(n);
+}
+
 void Colour(rm::MeshBuilder& mb, int entry) {
     const CgColor c = CgColorTable[size_t(entry)];
     mb.SetColorRGB(c.r, c.g, c.b);
@@ -294,18 +455,27 @@ void Colour(rm::MeshBuilder& mb, int entry) {
 // The outline band of a face: upper ring 0.8 above, lower ring at the heights.
 // Under the storey above, only the stretches of the outline outside its rooms.
 void RoofEdgeBand(SceneModel& s, const Place& at, const RoofPolygon& f, int floor, const StoreyOver& over,
-                  const std::vector<std::array<int, 4>>& handRidges) {
+                  const std::vector<std::array<int, 4>>& handRidges, const RoofEnvelope& envelope) {
     const int m = f.last;
     if (m < 2 || CgOptions[size_t(floor - 1)] == 0) return;
+    // Not under a higher roof of the floor either.
+    std::vector<PlanPolygon> hidden = over.rooms;
+    {
+        double lx = f.p[0].x, hx = lx, ly = f.p[0].y, hy = ly;
+        for (int i = 1; i <= m; ++i)
+            lx = std::min<double>(lx, f.p[size_t(i)].x), hx = std::max<double>(hx, f.p[size_t(i)].x),
+            ly = std::min<double>(ly, f.p[size_t(i)].y), hy = std::max<double>(hy, f.p[size_t(i)].y);
+        for (auto& a : envelope.Above(PiecePlane(f), -1, lx, ly, hx, hy)) hidden.push_back(std::move(a));
+    }
     // The open stretches of each edge; the ring as it is when none is cut.
     // None along a line set by hand to a ridge.
     std::vector<std::vector<std::pair<double, double>>> open(size_t(m + 1), {{0.0, 1.0}});
     bool whole = true;
-    for (int i = 0; i <= m && (!over.empty() || !handRidges.empty()); ++i) {
+    for (int i = 0; i <= m && (!hidden.empty() || !handRidges.empty()); ++i) {
         const RoofPoint& a = f.p[size_t(i)];
         const RoofPoint& b = f.p[size_t(i + 1 > m ? 0 : i + 1)];
         if (AlongOneOf(handRidges, a.x, a.y, b.x, b.y)) open[size_t(i)].clear();
-        else if (!over.empty()) open[size_t(i)] = over.Open(a.x, a.y, b.x, b.y);
+        else if (!hidden.empty()) open[size_t(i)] = StoreyOver::OpenOf(hidden, a.x, a.y, b.x, b.y);
         const auto& o = open[size_t(i)];
         if (!(o.size() == 1 && o[0].first == 0 && o[0].second == 1)) whole = false;
     }
@@ -396,13 +566,57 @@ void RoofSlab(SceneModel& s, const Place& at, const RoofPolygon& r, const std::v
     RoofPieceAdded = 1;
 }
 
-void RoofPieceSlab(SceneModel& s, const Place& at, RoofPolygon& r, int floor, const StoreyOver& over) {
+void RoofPieceSlab(SceneModel& s, const Place& at, RoofPolygon& r, int floor, const StoreyOver& over,
+                   const RoofEnvelope& envelope, int self) {
     ReducePiece(r);
-    if (!RecordRoofPiece(r, floor)) return;
-    if (CgOptions[size_t(floor - 1)] == 0) return;
-    // Built where the storey above does not stand, heights from the piece's plane.
     PlanPolygon plan;
     for (int i = 0; i <= r.last; ++i) plan.push_back({double(r.p[size_t(i)].x), double(r.p[size_t(i)].y)});
+    const PiecePlane plane(r);
+    // The piece where no higher roof of the floor lies over it: recorded
+    // and built in convex parts, the rest left to the roof over it.
+    std::vector<PlanPolygon> open{plan};
+    {
+        double lx = plan[0][0], hx = lx, ly = plan[0][1], hy = ly;
+        for (const auto& c : plan)
+            lx = std::min(lx, c[0]), hx = std::max(hx, c[0]), ly = std::min(ly, c[1]), hy = std::max(hy, c[1]);
+        const auto above = envelope.Above(plane, self, lx, ly, hx, hy);
+        if (!above.empty()) open = shared::geometry::ConvexPartsOutside(plan, above, 0.5);
+    }
+    const bool cut = !(open.size() == 1 && open[0] == plan);
+    if (!cut) {
+        if (!RecordRoofPiece(r, floor)) return;
+    } else {
+        // The tables take triangles of the parts, heights from the plane.
+        for (const PlanPolygon& part : open)
+            for (size_t k = 1; k + 1 < part.size(); ++k) {
+                RoofPolygon t;
+                t.last = 2;
+                for (const size_t i : {size_t(0), k, k + 1})
+                    t.p[i == 0 ? 0 : i == k ? 1 : 2] = {base::CInt(part[i][0]), base::CInt(part[i][1]),
+                                                         base::CInt(plane(part[i][0], part[i][1]))};
+                if (!RecordRoofPiece(t, floor)) return;
+            }
+    }
+    if (CgOptions[size_t(floor - 1)] == 0) return;
+    if (cut) {
+        // Each open part as its own piece: less the storey above, in fans.
+        for (const PlanPolygon& part : open) {
+            bool whole = true;
+            for (const auto& q : over.Uncovered(part, whole)) {
+                const size_t n = q.size();
+                for (size_t k = 1; k + 1 < n; k += 2) {
+                    std::vector<std::array<double, 3>> pts;
+                    for (const size_t i : {size_t(0), k, k + 1, k + 2}) {
+                        if (i >= n) break;
+                        pts.push_back({q[i][0], q[i][1], plane(q[i][0], q[i][1])});
+                    }
+                    if (pts.size() >= 3) RoofSlab(s, at, r, pts, floor);
+                }
+            }
+        }
+        return;
+    }
+    // Built where the storey above does not stand, heights from the piece's plane.
     bool whole = true;
     const auto parts = over.Uncovered(plan, whole);
     if (whole) {
@@ -416,7 +630,6 @@ void RoofPieceSlab(SceneModel& s, const Place& at, RoofPolygon& r, int floor, co
     }
     // A part of more than four corners in fans of four (the parts are
     // convex): every face of the model is a triangle or a quadrilateral.
-    const PiecePlane plane(r);
     for (const auto& part : parts) {
         const size_t n = part.size();
         for (size_t k = 1; k + 1 < n; k += 2) {
@@ -928,10 +1141,24 @@ void Yane(SceneModel& s, CgModel& m, const BuildProgress& progress, const std::f
         };
         const StoreyOver over = StoreyOverOf(m, F);
         const std::vector<std::array<int, 4>> handRidges = HandSetRidges(m, F);
-        const RoofFaceSink sink{[&](const RoofPolygon& f) { RoofEdgeBand(s, at, f, F, over, handRidges); },
-                                [&](RoofPolygon& piece) { RoofPieceSlab(s, at, piece, F, over); }};
+        // The floor's faces and pieces in the order traced, then built in
+        // that order against the envelope of all its pieces.
+        std::vector<std::pair<bool, RoofPolygon>> traced;  // true: a face's outline (its band)
+        RoofEnvelope envelope;
+        const RoofFaceSink sink{[&](const RoofPolygon& f) { traced.push_back({true, f}); },
+                                [&](RoofPolygon& piece) {
+                                    ReducePiece(piece);
+                                    traced.push_back({false, piece});
+                                    envelope.Add(piece);
+                                }};
         TraceRoofFaces(records, n, F, m.ModuleSize, step,
                        [&](const RoofPolygon& face) { RoofFaceSplit(face, F, sink); });
+        int self = 0;
+        for (auto& [band, poly] : traced) {
+            if (band) RoofEdgeBand(s, at, poly, F, over, handRidges, envelope);
+            else RoofPieceSlab(s, at, poly, F, over, envelope, self++);
+        }
+        TrimHiddenLines(F, envelope);
         RoofCaps(s, m, F);
     }
 }

@@ -184,9 +184,6 @@ static const std::vector<KnownFault> kKnownFaults = {
     {"seed_10009", kRoomsRoofed, "roof data",
      {"floor 1 room 2 type 3 (320,2310)-(2240,5190): no rafter over", "floor 1 room 4 type 4 (5120,2310)-(7040,5190): no rafter over"},
      kRoofsOverRoofs, "where the courtyard's hips overlap, the roof data takes the higher face and frames no rafter over the wing's room"},
-    {"seed_10009", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,7110)", "floor 1 kind 1 (7040,390)-(7040,7110)"},
-     kRoofsOverRoofs, "the hips of the courtyard's parts overlap in its corners uncut: the outer walls stand above the lower "
-     "of two roofs there"},
 
 };
 

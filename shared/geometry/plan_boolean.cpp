@@ -2,6 +2,12 @@
 // includes it, so the rest of the build does not pay for its headers).
 #include "shared/geometry/plan_boolean.h"
 
+// GCC 12 sees the library's box envelope as maybe uninitialized (it is not).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
@@ -103,7 +109,8 @@ std::vector<PlanPolygon> ConvexPartsOutside(const PlanPolygon& subject, const st
     } catch (const bg::exception&) {
         return {subject};  // an outline the library cannot cut (it crosses itself) is left whole
     }
-    if (std::abs(bg::area(left) - std::abs(whole)) < 1e-9 * std::abs(whole) && left.size() == 1 &&
+    // Cuts that only touch it (a neighbour along a shared edge) leave it whole.
+    if (std::abs(bg::area(left) - std::abs(whole)) < std::max(1e-9 * std::abs(whole), minArea / 2) && left.size() == 1 &&
         left[0].inners().empty())
         return {subject};
     std::vector<PlanPolygon> out;
@@ -158,3 +165,7 @@ double AreaOutside(const PlanPolygon& subject, const std::vector<PlanPolygon>& c
 }
 
 }  // namespace shared::geometry
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif

@@ -1263,16 +1263,16 @@ TEST_F(HandHouse, AHipGableBuiltFaceByFaceHasItsGablesClosed) {
 // A wing's walls running on from a main block under the main block's hip,
 // whose eave hangs 480 units past the block's east wall along them, under
 // the wing's gable (tools/projgen/houses/hip_eave_along_wing_wall.txt).
-// Read back from the 3-D DXF (both skins), each stands up to the hip's
-// eave, 3000 mm, as far as the eave runs along it (a quarter of it), and up
-// to the wing's roof, 3364 mm, past it. It used to rise to the wing's roof
-// all along, through the hip's eave: the eave lies on the wall's line, and
-// the queries took the wing's face over it.
-TEST_F(HandHouse, AWallUnderAnotherRoofsEaveAlongItStopsUnderTheEave) {
-    const std::vector<Band> bands = {{0.02, 0.23, 600, 2950, true},
-                                     {0.03, 0.22, 3050, 3300, false},
-                                     {0.3, 0.95, 600, 3300, true},
-                                     {0.3, 0.95, 3420, 3480, false}};
+// The hip's part east of x 2880 lies wholly under the wing's gable, so the
+// roof as it stands there is the wing's: that part is not built, and the
+// queries read the wing's roof over it. Read back from the 3-D DXF (both
+// skins), each wall stands up to the wing's roof, 3364 mm, all along, and no
+// higher. (Before the roof was built as its upper envelope, each stopped
+// under the hip's eave, 3000 mm, as far as the eave runs along it, the
+// hip's piece built inside the wing's roof over it; before that, it rose
+// through the hip's eave.)
+TEST_F(HandHouse, AWallUnderAnotherRoofsEaveAlongItRisesToTheRoofOverTheEave) {
+    const std::vector<Band> bands = {{0.02, 0.95, 600, 3300, true}, {0.02, 0.95, 3420, 3480, false}};
     Reopen(QStringLiteral("tools/projgen/houses/hip_eave_along_wing_wall.txt"), QStringLiteral("HIPEAW"));
     Build();
     for (const int e : {5, 6}) {

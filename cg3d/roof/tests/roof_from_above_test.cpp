@@ -30,7 +30,8 @@ using testing_support::SourceFile;
 namespace {
 
 struct Looked {
-    int open = -1;  // points with no roof face of the band over them
+    int open = -1;    // points with no roof face of the band over them
+    int twice = -1;   // points with faces of two roofs over them
     double area = -1;
     QString errors;
 };
@@ -86,6 +87,7 @@ struct RoofFromAbove : cg3d_testing::SceneFixture {
         if (p.exitCode() != 0) return j;
         for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
             if (l.startsWith(QLatin1String("open "))) j.open = l.mid(5).toInt();
+            if (l.startsWith(QLatin1String("double "))) j.twice = l.mid(7).toInt();
             if (l.startsWith(QLatin1String("area "))) j.area = l.mid(5).toDouble();
         }
         return j;
@@ -165,4 +167,21 @@ TEST_F(RoofFromAbove, TheLowerRoofStopsUnderABayWindowAbove) {
     EXPECT_NEAR(under.area, (9.1 * 7.28 - 7.28 * 3.64 - 1.82 * 0.455) * std::sqrt(1.16), 0.05);
     // Beside the bay the hip stands.
     EXPECT_EQ(Look(Grid(1920, 1920, 2880, 2160), 2000, 5000).open, 0);
+}
+
+// A main hip and a wing's gable entered overlapping by their eaves
+// (tools/projgen/houses/hip_eave_along_wing_wall.txt): the hip over x 0 ..
+// 3360, y 0 .. 1920 at 5 in 10, its part east of x 2880 under the wing's
+// gable over x 2880 .. 5280, y -480 .. 2400 at 4 in 10. Built as the roof
+// stands, its upper envelope: no plan point has two roofs over it, and by
+// hand (2880 x 1920 units at √1.25 + 2400 x 2880 at √1.16) x (1.82 / 960)²
+// = 22.22 + 26.76 = 48.98 m² (both roofs whole, 52.68).
+TEST_F(RoofFromAbove, OverlappingRoofsAreBuiltAsTheyStand) {
+    projgen::GenerateProject(SourceFile(QStringLiteral("tools/projgen/houses/hip_eave_along_wing_wall.txt")),
+                             pf.dataPath());
+    ASSERT_TRUE(Build(QStringLiteral("HIPEAW")));
+    const Looked roof = Look(Grid(-480, -480, 5280, 2400), 2000, 6000);
+    EXPECT_EQ(roof.twice, 0) << roof.errors.toStdString();
+    const double k = (1.82 / 960) * (1.82 / 960);
+    EXPECT_NEAR(roof.area, (2880.0 * 1920 * std::sqrt(1.25) + 2400.0 * 2880 * std::sqrt(1.16)) * k, 0.05);
 }

@@ -5,8 +5,9 @@
 # the points file (one point a line: "x y" in plan units), the lowest and the
 # highest height (mm) of the faces that count.
 # Prints "open N" (the points with no face of the band over them, each also
-# on stderr) and "area A" (the sloped area in square metres of the band's
-# faces, each slab once: its top and underside halved).
+# on stderr), "double N" (the points with faces of two roofs over them, more
+# than a slab's thickness apart) and "area A" (the sloped area in square
+# metres of the band's faces, each slab once: its top and underside halved).
 import math
 import sys
 
@@ -53,13 +54,17 @@ for e in ezdxf.readfile(path).modelspace():
         area += math.sqrt(n[0] ** 2 + n[1] ** 2 + n[2] ** 2) / 2
         tris.append((a, b, c))
 
-open_points = 0
+open_points = double = 0
 for line in open(points_file):
     v = [float(t) for t in line.split()]
     if len(v) < 2:
         continue
-    if not any(height_over(t, v[0], v[1]) is not None for t in tris):
+    hs = [h for h in (height_over(t, v[0], v[1]) for t in tris) if h is not None]
+    if not hs:
         open_points += 1
         print("open", v[0], v[1], file=sys.stderr)
+    elif max(hs) - min(hs) > 200:
+        double += 1
 print("open", open_points)
+print("double", double)
 print("area %.3f" % (area / 2))

@@ -200,6 +200,8 @@ TEST(WalledRound, AStairRisesOnlyIntoAStoreyStandingOverIt) {
         floor.push_back({0, 600, 960, 960, 3, 0, 0, 0});  // a room after the treads
         const auto up = shared::geometry::StairsRisingIntoStoreyAbove(floor, c.above, c.walls);
         EXPECT_EQ(up.size(), c.rising) << c.what;
-        if (!up.empty()) EXPECT_EQ(up[0][4], 12) << c.what;
+        if (!up.empty()) {
+            EXPECT_EQ(up[0][4], 12) << c.what;
+        }
     }
 }

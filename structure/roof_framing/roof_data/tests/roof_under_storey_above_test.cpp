@@ -57,7 +57,9 @@ RoofData RoofDataOf(const QString& folder, const QString& code, QList<int>* erro
 //   on floor 2 without a room keeps no roof of floor 1);
 // - a floor-1 hip over 9.10 x 7.28 m under floor 2's north part (7.28 x
 //   3.64 m) and a bay window's room of floor 2 over its south slope (1.82 x
-//   0.455 m), which the roof stops under: 41.92 m² (through it, 42.81).
+//   0.455 m), which the roof stops under: 41.92 m² (through it, 42.81);
+// - a main hip whose east part lies under a wing's gable (hip_eave_along_
+//   wing_wall.txt), the roof as it stands: 48.98 m², as the 3D model builds it.
 TEST(RoofDataUnderTheStoreyAbove, StairsAndBayWindowsTakeTheRoofOnlyWhereTheyStandOverIt) {
     const double k116 = std::sqrt(1.16);
     const struct Case {
@@ -71,6 +73,8 @@ TEST(RoofDataUnderTheStoreyAbove, StairsAndBayWindowsTakeTheRoofOnlyWhereTheySta
         {"design/shell/tests/fixtures/wing_house", "HOUSE4", 10.92 * 10.01 * std::sqrt(1.25) + 2.275 * 5.46 * std::sqrt(1.25)},
         {"design/shell/tests/fixtures/l_shaped_house", "HOUSE2", 85.62},
         {"shared/geometry/tests/upper_storey_houses/bay2.txt", "BAY2", (66.248 - 26.4992 - 0.8281) * k116},
+        {"tools/projgen/houses/hip_eave_along_wing_wall.txt", "HIPEAW",
+         (2880.0 * 1920 * std::sqrt(1.25) + 2400.0 * 2880 * k116) * (1.82 / 960) * (1.82 / 960)},
     };
     for (const Case& c : cases) {
         testing_support::TempProgramFolder tp;
