@@ -122,10 +122,44 @@ struct Geometry {
     float h = 0;  // the flat piece's height
 };
 
+// Leaves out of the piece its upright face over the plan line p-q (local
+// coordinates): the face where the wall's two halves meet lies inside the
+// wall, not on its outside.
+// Every face over the line goes (both sides of a two-sided one); the others
+// are made again corner for corner, in their order.
+void DropUprightFace(Dx7D3drmSupport& dx, rm::MeshBuilder& mb, P2 p, P2 q, float creaseAngle, int flags) {
+    const double ex = double(q.x) - p.x, ez = double(q.z) - p.z, len = std::hypot(ex, ez);
+    if (len <= 0) return;
+    std::vector<rm::Vec3> vertices;
+    for (int i = 0; i < mb.GetVertexCount(); ++i) vertices.push_back(mb.GetVertex(i));
+    std::vector<IndexArray> kept;
+    bool dropped = false;
+    for (int f = 0; f < mb.GetFaceCount(); ++f) {
+        const rm::Face& face = mb.GetFace(f);
+        IndexArray list;
+        bool onLine = face.GetVertexCount() >= 3;
+        for (int k = 0; k < face.GetVertexCount(); ++k) {
+            const int i = face.GetVertexIndex(k);
+            list.items.push_back(i);
+            const rm::Vec3& v = vertices[size_t(i)];
+            onLine = onLine && std::abs((double(v.x) - p.x) * ez - (double(v.z) - p.z) * ex) / len < 1e-4;
+        }
+        if (onLine) dropped = true;
+        else kept.push_back(std::move(list));
+    }
+    if (!dropped) return;
+    mb.Empty();
+    for (const rm::Vec3& v : vertices) mb.AddVertex(v.x, v.y, v.z);
+    for (const IndexArray& list : kept) dx.AddFace(mb, list);
+    mb.GenerateNormals(creaseAngle, flags);
+}
+
 // One piece from its four footprint corners (local coordinates) and the
-// heights over corners 0/3 (ha) and 1/2 (hb).
+// heights over corners 0/3 (ha) and 1/2 (hb). With `inner` 0 to 3, the
+// piece has no upright face over its footprint's edge from corner inner to
+// the next (where it meets the wall's other half).
 void Piece(SceneModel& s, const CgModel& m, const Geometry& g, const std::array<P2, 4>& c, float ha, float hb,
-           int kind, bool roomFinish) {
+           int kind, bool roomFinish, int inner = -1) {
     Dx7D3drmSupport& dx = s.wrapper();
     rm::MeshBuilderPtr piece = dx.CreateMeshBuilder();
     Layout L{g.flat};
@@ -136,11 +170,15 @@ void Piece(SceneModel& s, const CgModel& m, const Geometry& g, const std::array<
             outline.push_back(p.z);
         }
         dx.FreeColumn(*piece, &outline, &outline, g.h, 0);
+        if (inner >= 0)
+            DropUprightFace(dx, *piece, c[size_t(inner)], c[size_t((inner + 1) % 4)], 0,
+                            rm::kNormalsPrecompact | rm::kNormalsUseCreaseAngle);
     } else {
         const float hs[4] = {ha, hb, hb, ha};
         for (int i = 0; i < 4; ++i) piece->AddVertex(c[size_t(i)].x, hs[i], c[size_t(i)].z);
         for (int i = 0; i < 4; ++i) piece->AddVertex(c[size_t(i)].x, 0, c[size_t(i)].z);
         BoxFaces(dx, *piece);
+        if (inner >= 0) DropUprightFace(dx, *piece, c[size_t(inner)], c[size_t((inner + 1) % 4)], 0, 0);
     }
     piece->Translate(g.POX, g.POH, g.POY);
     if (roomFinish && kind != 0) RoomFinish(s, m, *piece, kind, L, g.X1, g.X2, g.Y1, g.Y2);
@@ -226,8 +264,11 @@ void WallPanel(SceneModel& s, const CgModel& m, Geometry g, float& h1, float& h2
         room2 = (X1 != X2 || Y1 >= Y2) && (Y1 != Y2 || X1 >= X2) && (X1 == X2 || Y1 == Y2);
     }
     const float ha = g.flat ? g.h : h1, hb = g.flat ? g.h : h2;
-    Piece(s, m, g, {local(A), local(C), local(Mid(C, D)), local(Mid(A, B))}, ha, hb, k1, room1);
-    Piece(s, m, g, {local(Mid(A, B)), local(Mid(C, D)), local(D), local(B)}, ha, hb, k2, room2);
+    // The two halves meet on the wall's line: neither has a face there, so
+    // that the wall is one solid with no face inside it (a waist wall is
+    // one parapet, not two skins with a third face on its line).
+    Piece(s, m, g, {local(A), local(C), local(Mid(C, D)), local(Mid(A, B))}, ha, hb, k1, room1, 2);
+    Piece(s, m, g, {local(Mid(A, B)), local(Mid(C, D)), local(D), local(B)}, ha, hb, k2, room2, 0);
     // 7. The cap.
     if (sw.cap) {
         Dx7D3drmSupport& dx = s.wrapper();

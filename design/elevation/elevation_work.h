@@ -199,8 +199,10 @@ struct WallTopRow {
     // own storey lies over its top.
     bool carried = false;
 };
+// With `own`, a z found is taken where own(z) holds instead of within 960 of topZ.
 void WallTopsMerge(std::vector<WallTopRow>& walls, double topZ, const std::function<int(int16_t elem)>& elemCode,
-                   const std::function<hl::LookupResult(const WallTopRow&)>& lookup);
+                   const std::function<hl::LookupResult(const WallTopRow&)>& lookup,
+                   const std::function<bool(double z)>& own = {});
 
 // The wall phase of a face over all floors of the plan.
 // Each element is one step of the trap when one is given. The rooms tried

@@ -12,6 +12,7 @@
 #include "shared/geometry/box_grid.h"
 #include "shared/geometry/on_segment.h"
 #include "shared/hidden_line/roof_run_up.h"
+#include "shared/hidden_line/wall_under_roof.h"
 #include "shared/plan_draw/wall_junctions.h"
 #include "shared/geometry/upper_storey.h"
 #include "shared/geometry/post_top.h"
@@ -242,6 +243,7 @@ private:
     bool wallKind_ = false;  // the element tried by HiddenByRoom is a plain wall
     int floor_ = 1;
     double topZ_ = 0, baseZ_ = 0, levelZ_ = 0;
+    hl::WallStorey storey_;  // the floor's top and its storey above's, for how far its walls rise
     int16_t lineZ_ = 0;
     int16_t eh1_ = 0, ed1_ = 0, eh2_ = 0, ed2_ = 0;
     using WallEntry = WallTopRow;
@@ -298,12 +300,14 @@ double WallPhase::EdgeToRoof(double h, double d, double z2, int kind, bool carri
         LineAdd(h, topZ_, h, z2, d, d, kind, false);
         return topZ_;
     }
-    const hl::LookupResult r = Lookup(hh, dd, 0, 0, -6000, false);
-    double z1 = topZ_;
-    if (r.hits1 > 0 && std::abs(r.z1 - topZ_) <= 1200) z1 = r.z1;
+    // The corner rises as its wall does, to its own storey's roof over it
+    // however high.
+    constexpr double none = -1e9;
+    const double r = hl::WallRoofOver(s_, 1, ctx_.roofPolyTo, hh, dd, storey_, none);
+    double z1 = r == none ? topZ_ : r;
     // A line on an eave's line (a corner under an eave with no overhang)
     // stops at the fascia's foot, which hangs in front of its top.
-    if (const std::optional<double> foot = FasciaFoot(hh, dd); foot && std::abs(*foot - topZ_) <= 1200) z1 = *foot;
+    if (const std::optional<double> foot = FasciaFoot(hh, dd); foot && hl::WallsOwnRoof(*foot, storey_)) z1 = *foot;
     if (onRunUp) {
         int hits = 0;
         z2 = hl::RunUpRoofBetween(hl::RoofsOverPoint(s_, 1, ctx_.roofPolyTo, hh, dd, z2, 0, hits), z1, z2, z2);
@@ -943,11 +947,21 @@ void WallPhase::WallTopPass() {
     // A wall under the storey above keeps the storey's top: a roof of its
     // own storey found at it lies beside its top (an eave or a verge along
     // the wall under the upper storey), not over it.
+    // The others rise to their own storey's roof over each end, however
+    // high, as their corner lines do.
     WallTopsMerge(
         walls_, topZ_, [&](int16_t elem) { return elems[elem][5]; },
         [&](const WallTopRow& w) {
-            return w.carried ? hl::LookupResult{} : Lookup(w.h1, w.d1, w.h2, w.d2, -1000, true);
-        });
+            hl::LookupResult r;
+            if (w.carried) return r;
+            constexpr double none = -1e9;
+            const double z1 = hl::WallRoofOver(s_, 1, ctx_.roofPolyTo, w.h1, w.d1, storey_, none);
+            const double z2 = hl::WallRoofOver(s_, 1, ctx_.roofPolyTo, w.h2, w.d2, storey_, none);
+            if (z1 != none) r.z1 = z1, r.hits1 = 1;
+            if (z2 != none) r.z2 = z2, r.hits2 = 1;
+            return r;
+        },
+        [&](double z) { return hl::WallsOwnRoof(z, storey_); });
     for (const WallTopRow& w : walls_) {
         if (w.elem == 0) continue;
         double t1 = w.top1, t2 = w.top2;
@@ -1003,6 +1017,9 @@ void WallPhase::Run() {
         topZ_ = HeightZ(double(int(plan_.eaves[floor_]) + int(plan_.foundation)), mod);
         baseZ_ = floor_ == 1 ? 6150.0 : HeightZ(double(int(plan_.eaves[floor_ - 1]) + int(plan_.foundation)), mod);
         levelZ_ = floor_ == 1 ? HeightZ(plan_.foundation, mod) : baseZ_;
+        storey_ = {topZ_, std::nullopt};
+        if (floor_ < floors && floor_ + 1 < int(plan_.eaves.size()))
+            storey_.nextTop = HeightZ(double(int(plan_.eaves[floor_ + 1]) + int(plan_.foundation)), mod);
         walls_.clear();
         marks_.clear();
         upper_ = {};
@@ -1060,7 +1077,8 @@ bool WallPhase::Step(const std::function<void()>& body) {
 }  // namespace
 
 void WallTopsMerge(std::vector<WallTopRow>& walls, double topZ, const std::function<int(int16_t elem)>& elemCode,
-                   const std::function<hl::LookupResult(const WallTopRow&)>& lookup) {
+                   const std::function<hl::LookupResult(const WallTopRow&)>& lookup,
+                   const std::function<bool(double z)>& own) {
     for (auto& w : walls) {
         if (w.elem == 0) continue;
         const int f5 = elemCode(w.elem);
@@ -1070,7 +1088,7 @@ void WallTopsMerge(std::vector<WallTopRow>& walls, double topZ, const std::funct
         }
         const hl::LookupResult r = lookup(w);
         auto top = [&](int hits, double z) {
-            if (hits == 0 || std::abs(topZ - z) > 960) return base::CInt(topZ);
+            if (hits == 0 || (own ? !own(z) : std::abs(topZ - z) > 960)) return base::CInt(topZ);
             return base::CInt(z + 30);
         };
         w.top1 = top(r.hits1, r.z1);

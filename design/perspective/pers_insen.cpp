@@ -7,6 +7,7 @@
 #include "shared/geometry/post_top.h"
 #include "shared/hidden_line/hidden_line.h"
 #include "shared/hidden_line/roof_run_up.h"
+#include "shared/hidden_line/wall_under_roof.h"
 
 #include <algorithm>
 #include <array>
@@ -316,6 +317,11 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
     const double M = module > 0 ? module : 1820;
     const int16_t topSum = base::I16(static_cast<long long>(Setting(ps, floor + 1)) + Setting(ps, 1));
     const double zt = GroundZ - topSum / M * 960;
+    // The rule of how far a wall of the storey rises under its roof: the
+    // storey's top, and the storey's above where one stands.
+    hl::WallStorey storey{zt, std::nullopt};
+    if (floor < GaiFloorCount(ps))
+        storey.nextTop = GroundZ - base::I16(static_cast<long long>(Setting(ps, floor + 2)) + Setting(ps, 1)) / M * 960;
     const double zb = floor == 1 ? GroundZ
                                  : GroundZ - base::I16(static_cast<long long>(Setting(ps, floor)) + Setting(ps, 1)) / M * 960;
     // The stretches of the walls that the storey above stands on (its walls
@@ -369,19 +375,25 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
             continue;
         }
         FaceHit h = FaceHitIn(roof, 2, l.x1, l.y1, l.x2, l.y2, zt, zb, zt, RoofReach);
-        // A wall (not a column's diagonal) takes the roof that caps it, not a
-        // lower roof run up against it.
-        const int kind = std::abs(l.kind) % 100;
-        if (!(kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17))) {
-            const FaceHit a = WallTopHit(roof, l.x1, l.y1, zt, RoofReach), b = WallTopHit(roof, l.x2, l.y2, zt, RoofReach);
-            h.z1 = a.z1, h.hits1 = a.hits1, h.z2 = b.z1, h.hits2 = b.hits1;
-        }
         auto top = [&](int hits, double r) {
             if (hits == 0 || std::abs(zt - r) > RoofReach) return base::I16(zt);
             return base::I16(r + 30);
         };
         l.top1 = top(h.hits1, h.z1);
         l.top2 = top(h.hits2, h.z2);
+        // A wall (not a column's diagonal) rises to its own storey's roof
+        // that caps it, however high (a lean-to's high side), not to a lower
+        // roof run up against it nor to the storey above's roofs.
+        const int kind = std::abs(l.kind) % 100;
+        if (!(kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17))) {
+            const auto wallTop = [&](int16_t x, int16_t y) {
+                constexpr double none = -1e9;
+                const double r = hl::WallRoofOver(roof, 1, roof.polyNext - 1, x, y, storey, none);
+                return r == none ? base::I16(zt) : base::I16(r + 30);
+            };
+            l.top1 = wallTop(l.x1, l.y1);
+            l.top2 = wallTop(l.x2, l.y2);
+        }
         // A column's diagonal (its corners) stands as the column's corner
         // lines do: each end under the roof over that corner (see
         // GaiWallPrep), a round column's at one height.
@@ -548,8 +560,24 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
     for (int e = 1; e < m.edgeNext && e <= EdgeSlots; ++e) {
         if (m.edges(7, e) % 1000 != 101) continue;
         const int z1 = m.edges(3, e);
-        const FaceHit h = WallTopHit(roof.s, m.edges(1, e), m.edges(2, e), z1, RoofReach);
-        if (h.hits1 == 0 || std::abs(h.z1 - z1) > RoofReach) continue;
+        // A wall's corner line rises as its wall does, to its own storey's
+        // roof over it (the storey whose top it starts from).
+        int of = 0;
+        for (int g = 1; g <= floors && of == 0; ++g)
+            if (std::abs(base::I16(storeyTop[g]) - z1) <= 1) of = g;
+        FaceHit h;
+        if (of > 0) {
+            hl::WallStorey storey{double(z1), std::nullopt};
+            if (of < floors) storey.nextTop = storeyTop[of + 1];
+            constexpr double none = -1e9;
+            const double r = hl::WallRoofOver(roof.s, 1, roof.s.polyNext - 1, m.edges(1, e), m.edges(2, e), storey, none);
+            if (r == none) continue;
+            h.z1 = r;
+            h.hits1 = 1;
+        } else {
+            h = WallTopHit(roof.s, m.edges(1, e), m.edges(2, e), z1, RoofReach);
+            if (h.hits1 == 0 || std::abs(h.z1 - z1) > RoofReach) continue;
+        }
         // A corner line the storey above goes on with stays joined to it.
         if (h.z1 + 25 - z1 > 30 && Continued(m, e)) continue;
         m.edges(3, e) = base::I16(h.z1 + 25);

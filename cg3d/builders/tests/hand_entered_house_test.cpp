@@ -1329,3 +1329,41 @@ TEST_F(HandHouse, AColumnInsideAWindowOnASlantedWallIsLeftOut) {
     EXPECT_TRUE(Hits(main, Across({2880 + 320, 2880 + 390, 3840 + 320, 1920 + 390}, 0.1, 1500)));
     EXPECT_TRUE(Hits(main, Across({0 + 320, 2880 + 390, 2880 + 320, 2880 + 390}, 0.1, 1500)));
 }
+
+// tools/projgen/houses/balcony_waist_walls.txt: a ベランダ on floor 2 railed
+// by 腰壁 on its open sides. Along a short line straight through a wall,
+// the faces of the main builder it passes are the wall's two skins and
+// nothing between them: the 腰壁 is one parapet 900 mm high, and a plain
+// wall one solid. Each wall panel used to be two closed half boxes, with
+// their faces on the wall's line inside it (seen as a second parapet on the
+// balcony's edge, a face inside a solid in every export).
+TEST_F(HandHouse, AWallIsOneSolidWithNoFaceOnItsLine) {
+    Reopen(QStringLiteral("tools/projgen/houses/balcony_waist_walls.txt"), QStringLiteral("BALC01"));
+    Build();
+    struct Case {
+        const char* what;
+        double x, y;  // a point of the wall's line, plan units
+        bool alongX;  // the wall runs along the plan's x
+        double mm;    // over the ground
+    };
+    const Case cases[] = {
+        {"the south 腰壁, 300 mm up", 1920, 2880, true, 3500 + 300},
+        {"the south 腰壁, 850 mm up", 1920, 2880, true, 3500 + 850},
+        {"the west 腰壁, 600 mm up", 0, 2400, false, 3500 + 600},
+        {"floor 1's south wall", 1920, 2880, true, 1500},
+        {"floor 2's north wall", 1920, 0, true, 5000},
+        {"floor 2's east wall", 3840, 960, false, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int crossings = 0;
+        for (double t = -200; t < 200; t += 4) {
+            const double ax = c.alongX ? c.x : c.x + t, ay = c.alongX ? c.y + t : c.y;
+            const double bx = c.alongX ? c.x : c.x + t + 4, by = c.alongX ? c.y + t + 4 : c.y;
+            if (Hits(main, {{sx(ax), sy(c.mm), sz(ay)}, {sx(bx), sy(c.mm), sz(by)}})) ++crossings;
+        }
+        EXPECT_EQ(crossings, 2);
+    }
+    // Over the 腰壁's top, nothing.
+    EXPECT_FALSE(Hits(main, {{sx(1920), sy(3500 + 1000), sz(2880 - 200)}, {sx(1920), sy(3500 + 1000), sz(2880 + 200)}}));
+}

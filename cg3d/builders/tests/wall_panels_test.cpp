@@ -120,7 +120,7 @@ TEST_F(PanelFixture, WhichPanelTakesTheRoomFinish) {
         float h1 = 10, h2 = 10;
         c.fn(scene, model, c.X1, c.X2, c.Y1, c.Y2, h1, h2, 0.3f, 0, 0, 0);
         EXPECT_EQ(finishOf(0), *c.side1) << "case " << i;
-        EXPECT_EQ(finishOf(12), *c.side2) << "case " << i;
+        EXPECT_EQ(finishOf(10), *c.side2) << "case " << i;
         ++i;
     }
 }
@@ -130,11 +130,11 @@ TEST_F(PanelFixture, StairsAreACorridorOnlyForTheSlopedPanel) {
     float h1 = 10, h2 = 10;
     Sikaku3(scene, model, 2, 16, -9.6f, -9.6f, h1, h2, 0.3f, 0, 0, 0);
     EXPECT_EQ(finishOf(0), texC);
-    EXPECT_EQ(scene.WorkMeshBuilder->GetFaceCount(), 12 + 12 + 2);  // the room runs past both ends: no end pieces
+    EXPECT_EQ(scene.WorkMeshBuilder->GetFaceCount(), 10 + 10 + 2);  // the room runs past both ends: no end pieces
     Sikaku7(scene, model, 2, 16, -9.6f, -9.6f, h1, h2, 0.3f, 0, 0, 0);
     EXPECT_EQ(finishOf(0), QString());
     EXPECT_EQ(LastWallPanel.k1, 12);
-    EXPECT_EQ(scene.WorkMeshBuilder->GetFaceCount(), 12 + 12);  // no cap
+    EXPECT_EQ(scene.WorkMeshBuilder->GetFaceCount(), 10 + 10);  // no cap
     CgOptions[23] = 1;  // no textures at all
     Sikaku3(scene, model, 2, 16, -9.6f, -9.6f, h1, h2, 0.3f, 0, 0, 0);
     for (int f = 0; f < scene.WorkMeshBuilder->GetFaceCount(); ++f) EXPECT_EQ(finishOf(f), QString());
@@ -154,8 +154,8 @@ TEST_F(PanelFixture, OuterWallIsNudgedAndClosedAtOpenEnds) {
     EXPECT_FLOAT_EQ(scene.WorkMeshBuilder->GetVertex(0).x, -0.3f + 0.05f);
     EXPECT_FLOAT_EQ(scene.WorkMeshBuilder->GetVertex(1).x, 19.2f + 0.3f - 0.05f);
     EXPECT_EQ(finishOf(0), texO);
-    EXPECT_EQ(finishOf(12), texB);
-    EXPECT_EQ(finishOf(26), texO);  // end piece after the cap
+    EXPECT_EQ(finishOf(10), texB);
+    EXPECT_EQ(finishOf(22), texO);  // end piece after the cap
     // A wall running on past its room gets no end piece at that end.
     model.roomNext[1] = 1;
     addRoom({0, 0, 3840, 960, 3, 0, 0, 0});
@@ -169,14 +169,14 @@ TEST_F(PanelFixture, OuterWallIsNudgedAndClosedAtOpenEnds) {
     EXPECT_FALSE(LastWallPanel.end1 || LastWallPanel.end2);
     // Free-standing: two panels and the cap.
     Sikaku3(scene, model, 50, 60, -50, -50, h1, h2, 0.3f, 0, 0, 0);
-    EXPECT_EQ(scene.WorkMeshBuilder->GetFaceCount(), 12 + 12 + 2);
+    EXPECT_EQ(scene.WorkMeshBuilder->GetFaceCount(), 10 + 10 + 2);
 }
 
 TEST_F(PanelFixture, FlatPieceSpansItsHeightAroundItsMiddle) {
     const float h = float(900 * 96.0 / 1820 / 10);
     Sikaku4(scene, model, 0, 10, 0, 0, h, 0.3f, 1, h / 2, 2);
     const rm::MeshBuilder& mb = *scene.WorkMeshBuilder;
-    ASSERT_EQ(mb.GetFaceCount(), 12);  // two one-sided prisms
+    ASSERT_EQ(mb.GetFaceCount(), 10);  // two one-sided prisms, open where they meet
     float lo = 1e9f, hi = -1e9f;
     for (int i = 0; i < mb.GetVertexCount(); ++i) {
         lo = std::min(lo, mb.GetVertex(i).y);

@@ -254,7 +254,7 @@ TEST_F(WallFixture, CorrectionOuterWallFromBelowTheEavesToTheRoof) {
         return std::pair{lo, hi};
     };
     auto s = span(under);
-    EXPECT_EQ(w.Main->GetFaceCount(), 24);  // two panels, no cap
+    EXPECT_EQ(w.Main->GetFaceCount(), 20);  // two panels, open where they meet, no cap
     EXPECT_NEAR(s.first, (500 + 2860) * k / 10, 1e-3);
     EXPECT_NEAR(s.second, (500 + 3500) * k / 10, 1e-3);  // 640 mm up to the roof
     // No roof over its ends: the full 2860 mm.

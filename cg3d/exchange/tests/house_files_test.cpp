@@ -198,14 +198,17 @@ TEST_F(HouseFiles, HandEnteredHouse) {
                              "2E2E2E=250", "CC9900=42", "DFE0C5=57", "E59900=57", "CCFF99=61", "33FFFF=121",
                              "FF9966=32", "FFCC33=42", "FAF5C7=51"});
     ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
-    // 2031 quadrilaterals and 48 triangles; each wall, floor and roof face
+    // 1859 quadrilaterals and 48 triangles; each wall, floor and roof face
     // is built in both windings, so the DXF keeps one of each pair. The
     // entrance door (head 1380 mm, 1800 mm high) fills the whole wall from
     // (320, 4230) to (800, 4230) and reaches under the floor, so that wall
     // has no foundation band of its own: six faces fewer, five of them
     // fewer in the DXF, which writes a face lying on another one once. The
+    // two halves of each of the 43 wall panels have no faces where they
+    // meet on the wall's line (four faces, one written face and three
+    // duplicates each, fewer than with both halves closed boxes). The
     // four openings never set are the default window, each with a sill wall
-    // of 31 mm under it: 48 faces more.
+    // of 31 mm under it.
     EXPECT_EQ(lines[0], QStringLiteral("stl facets 4206"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 1160 duplicates 967 "))) << lines[1].toStdString();
     EXPECT_EQ(lines[2], QStringLiteral("house_t faces 2127 materials 22 textures 16"));
@@ -253,8 +256,11 @@ TEST_F(HouseFiles, LShapedHouseWithWallsThroughWindowsAndPlainColumns) {
     // 5760): its east triangle, the halves of its long faces and their
     // bands there, and the caps of the two hips under it (bar and end block
     // each, 20 facets apiece), 92 facets fewer than the hip built whole.
-    EXPECT_EQ(lines[0], QStringLiteral("stl facets 2366"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 619 duplicates 574 "))) << lines[1].toStdString();
+    // The two halves of each wall panel have no faces where they meet (22
+    // sloped panels, eight facets, one written face and three duplicates
+    // each; 3 flat ones, four facets, one written face and one duplicate).
+    EXPECT_EQ(lines[0], QStringLiteral("stl facets 2178"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 594 duplicates 505 "))) << lines[1].toStdString();
 
     // The 3-D DXF file placed back as a model drawn in centimetres (scale
     // 10 mm a unit, no turn, its origin on the plan's origin at height 0):
@@ -265,8 +271,8 @@ TEST_F(HouseFiles, LShapedHouseWithWallsThroughWindowsAndPlainColumns) {
     back.S = 10 * back.k;
     rm::MeshBuilder result;
     const DxfReadStats st = DxfModelRead(view.scene, out + QStringLiteral("house.dxf"), back, result);
-    EXPECT_EQ(st.faces, 619);
-    ASSERT_EQ(result.GetFaceCount(), 2 * 619);
+    EXPECT_EQ(st.faces, 594);
+    ASSERT_EQ(result.GetFaceCount(), 2 * 594);
     using Corners = std::vector<std::array<long, 3>>;
     const auto corners = [](const rm::MeshBuilder& mb, const rm::Face& f, float dx, float dz) {
         Corners c;
@@ -288,7 +294,7 @@ TEST_F(HouseFiles, LShapedHouseWithWallsThroughWindowsAndPlainColumns) {
         EXPECT_TRUE(built.count(c)) << "face " << i / 2;
         if (f.GetColor() == rm::ColorRGB(1, 1, 213 / 255.0f)) ++cream;  // number 51: 255, 255, 213
     }
-    EXPECT_EQ(cream, 385);
+    EXPECT_EQ(cream, 360);
 }
 
 // The wing house's round posts stand under caps of 24 corners (four such

@@ -334,9 +334,15 @@ std::vector<hl::Polygon> WallPolygons(const PlanCopy& p, int16_t roofZ) {
 
 TEST(ElevationWalls, TopsUnderTheRoofAndMerges) {
     const PlanCopy one = OneFloor({{0, 1000, 1000, 3000, 1000, 1}});
-    // Eaves level 4303.85: a roof 500 above gives a top 470 above; 1000 above is too far.
+    // Eaves level 4303.85: a roof 500 above gives a top 470 above; over the
+    // top storey a roof however high caps it (1000 above: 970 above, 3000
+    // above: 2970 above); a roof 1000 under the top is too far down, a lower
+    // roof's, and the wall keeps the storey's top.
     EXPECT_EQ(WallPolygons(one, 3804)[0].v[1][2], 3834);
-    EXPECT_EQ(WallPolygons(one, 3304)[0].v[1][2], 4304);
+    EXPECT_EQ(WallPolygons(one, 3304)[0].v[1][2], 3334);
+    EXPECT_EQ(WallPolygons(one, 1304)[0].v[1][2], 1334);
+    EXPECT_EQ(WallPolygons(one, 4804)[0].v[1][2], 4834);
+    EXPECT_EQ(WallPolygons(one, 5304)[0].v[1][2], 4304);
     // Two walls at one depth 29 apart merge into one polygon; 30 apart stay two.
     EXPECT_EQ(WallPolygons(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2029, 1000, 3000, 1000, 1}}), 3804).size(), 1u);
     EXPECT_EQ(WallPolygons(OneFloor({{0, 1000, 1000, 2000, 1000, 1}, {0, 2030, 1000, 3000, 1000, 1}}), 3804).size(), 2u);
