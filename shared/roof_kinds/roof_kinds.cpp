@@ -425,7 +425,13 @@ bool AlongWall(const std::vector<RoofLineFields>& lines, int record, int kind, c
         for (const RoofLineFields& v : lines)
             if (v[6] > 0 && v[6] / 100 == l[6] / 100) eaves = std::max(eaves, v[7] / 10);
     }
-    const double overhang = std::min(eaves * 960.0 / plan.module + 48, len / 4);
+    // A level ridge (a lean-to's high edge) is let off its overhang at either
+    // end whatever its length, so a short edge and a long one running the
+    // same way past the wall store one kind; the stretches along it are the
+    // programs' own to judge. An eave or verge keeps a quarter of its
+    // length at most, so a short one touching a wall stays what it is.
+    const double allowance = eaves * 960.0 / plan.module + 48;
+    const double overhang = kind == 3 ? allowance : std::min(allowance, len / 4);
     std::vector<FacePlane> planes;
     bool planesMade = false;
     for (const Vec& beyond : sides) {

@@ -88,6 +88,12 @@ TEST(RoofKinds, StoreysAboveTheLineMakeItAWallLine) {
          {{2, 0, -1000, 1000, 0}}, 6, 910},
         {"a lean-to's edge past the storey by more", -480, 2480, 3400, 2900, 3, {}, {{2, 0, -1000, 1000, 0}}, 3, 910},
         {"an eave past a storey beyond by its overhang", -480, 1480, 3500, 4000, 1, {{2, 0, 0, 1000, 0}}, {}, 6, 910},
+        // Past the storey at one end by its overhang, however long the edge.
+        {"a 3-unit lean-to's edge 1 unit past the storey", 0, 1440, 3400, 2900, 3, {}, {{2, 0, -1000, 960, 0}}, 6, 910},
+        {"a 4-unit lean-to's edge 1 unit past the storey", 0, 1920, 3400, 2900, 3, {}, {{2, 0, -1000, 1440, 0}}, 6, 910},
+        {"a 2-unit lean-to's edge 1 unit past the storey", 0, 960, 3400, 2900, 3, {}, {{2, 0, -1000, 480, 0}}, 6, 910},
+        {"a 3-unit lean-to's edge 2 units past the storey", 0, 1440, 3400, 2900, 3, {}, {{2, 0, -1000, 480, 0}}, 3, 910},
+        {"a 4-unit lean-to's edge 2 units past the storey", 0, 1920, 3400, 2900, 3, {}, {{2, 0, -1000, 960, 0}}, 3, 910},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -357,6 +357,7 @@ void YaneDataGen() {
     trap.step([&] { OverlapValleys(run); });
     trap.step([&] { LeaveOutUnderUpperStorey(run); });
     trap.step([&] { WallJunctions(run); });
+    trap.step([&] { RidgeBeamsOverTheWalls(run); });
     trap.step([&] { StrutPass(run); });
     QStringList lost;
     trap.step([&] {

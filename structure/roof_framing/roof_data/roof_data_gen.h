@@ -187,6 +187,10 @@ void ChooseRafterPitch(RoofDataRun& run, const base::RecordFile& spec);
 void RafterPass(RoofDataRun& run);
 // Roof outline edges (kinds 1-7) and ridge beam lines (kind 12).
 void FaceLines(RoofDataRun& run);
+// The ridge beams (kind 12 rows) with nothing of their floor under them
+// anywhere along their length (a lean-to's high edge over the overhang
+// beyond a wall) left out: no beam there, the ridge (kind 3) stays.
+void RidgeBeamsOverTheWalls(RoofDataRun& run);
 // Roof struts (kind 14 rows); rowLast ends one past the last strut.
 void StrutPass(RoofDataRun& run);
 // The header totals of the roof data file. A total its 16-bit field cannot

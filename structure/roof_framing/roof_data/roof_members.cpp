@@ -346,9 +346,11 @@ bool GableOverhang(const RoofDataRun& run, PointD p, double z, PointD u, PointD&
 
 }  // namespace
 
-void StrutPass(RoofDataRun& run) {
-    // Each floor's rooms (its porches too) and walls, where a strut stands
-    // on a beam or the wall plate.
+namespace {
+
+// Each floor's rooms (its porches too) and walls: what the framing of the
+// floor stands on, a strut on a beam or the wall plate.
+std::array<shared::geometry::UpperStorey, MaxFloors + 1> FloorsStandingOn() {
     std::array<shared::geometry::UpperStorey, MaxFloors + 1> standing;
     for (int f = 1; f <= MaxFloors; ++f) {
         shared::geometry::UpperStorey& s = standing[size_t(f)];
@@ -356,13 +358,52 @@ void StrutPass(RoofDataRun& run) {
             for (int r = 1; r < RoomCount(f) && RoomTable.InBounds(8, f, r); ++r) {
                 const int t = RoomTable(5, f, r);
                 s.AddRoom(RoomTable(1, f, r), RoomTable(2, f, r), RoomTable(3, f, r), RoomTable(4, f, r),
-                          std::abs(t) == 6 ? 1 : t, RoomTable(6, f, r), RoomTable(7, f, r), RoomTable(8, f, r));
+                          std::abs(t) == 6 || std::abs(t) == 19 ? 1 : t, RoomTable(6, f, r), RoomTable(7, f, r), RoomTable(8, f, r));
             }
         if (PlanElementCount.InBounds(f))
             for (int i = 1; i < PlanElementCount(f) && PlanElementTable.InBounds(5, f, i); ++i)
                 s.AddElement(PlanElementTable(1, f, i), PlanElementTable(2, f, i), PlanElementTable(3, f, i),
                              PlanElementTable(4, f, i), PlanElementTable(5, f, i));
     }
+    return standing;
+}
+
+}  // namespace
+
+void RidgeBeamsOverTheWalls(RoofDataRun& run) {
+    const auto standing = FloorsStandingOn();
+    std::vector<std::array<int, 10>> kept;
+    std::vector<int> faces;
+    bool dropped = false;
+    for (int r = 1; r <= std::min(run.rowLast, MaxRows); ++r) {
+        std::array<int, 10> v{};
+        for (int f = 1; f <= 9; ++f) v[size_t(f)] = run.rows(f, r);
+        const int floor = int(base::Mod(v[8], 10));
+        if (v[7] == roof_kind::RidgeBeam && floor >= 1 && floor <= MaxFloors && !standing[size_t(floor)].empty()) {
+            // Over the walls or the rooms anywhere along its length (nine points).
+            bool over = false;
+            for (int k = 0; k <= 8 && !over; ++k)
+                over = standing[size_t(floor)].Holds(v[1] + k / 8.0 * (v[4] - v[1]), v[2] + k / 8.0 * (v[5] - v[2]));
+            if (!over) {
+                dropped = true;
+                continue;
+            }
+        }
+        kept.push_back(v), faces.push_back(run.rowFace[size_t(r)]);
+    }
+    if (!dropped) return;
+    for (int r = 1; r <= std::min(run.rowLast, MaxRows); ++r)
+        for (int f = 1; f <= 9; ++f) run.rows(f, r) = 0;
+    run.rowLast = 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        run.currentFace = faces[i];
+        run.appendRow(kept[i]);
+    }
+    run.currentFace = 0;
+}
+
+void StrutPass(RoofDataRun& run) {
+    const auto standing = FloorsStandingOn();
     const int first = run.rowLast + 1;
     const int entryLast = run.rowLast;
     for (int i = 1; i <= entryLast; ++i) {

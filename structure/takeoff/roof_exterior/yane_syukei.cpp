@@ -220,11 +220,12 @@ void RoofFramingRows(YaneRun& run) {
     ListSticks(run, run.struts);
     // Ridge beams.
     SectionOr(run, 90, 90, 10);
+    // The ridge caps run along the ridges, the beams under those that stand
+    // over the walls (a lean-to's high edge over the overhang has none).
     for (const RoofDataElement& e : run.in.elements) {
+        if (e.kind() == roof_kind::Ridge) run.ridgeTotal += RoofPlanLength(e, module);
         if (e.kind() != roof_kind::RidgeBeam) continue;
-        const double L = RoofPlanLength(e, module);
-        run.ridgeTotal += L;
-        Cut(run.ridgeBeams, JointAllowance(L));
+        Cut(run.ridgeBeams, JointAllowance(RoofPlanLength(e, module)));
     }
     ReCutShortSticks(run.ridgeBeams);
     Member(run, "棟木", 10);

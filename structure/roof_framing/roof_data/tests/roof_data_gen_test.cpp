@@ -921,8 +921,10 @@ TEST(RoofDataPurlins, TheWallPlateIsOnTheWallHoweverTheEavesWereEntered) {
 // A one-storey box (4 x 3 modules) under a lean-to whose high edge lies 480
 // units (910 mm) beyond the north wall and its eave as far beyond the south
 // wall, verges 910 mm beyond the side walls: the high edge over the
-// overhang has nothing under it, so no strut stands there; every strut
-// stands inside the walls or on them. Turned every way.
+// overhang has nothing under it, so no strut stands there and it is no
+// ridge beam (its ridge, 4800 units, stays); every strut stands inside the
+// walls or on them. Turned every way. Before, five struts stood on the
+// high edge's ridge beam.
 TEST(RoofDataStruts, NoStrutStandsOverTheOverhang) {
     const QString base = QStringLiteral(
         "code LEANOV\nplace 0 0\nmodule 1820\nfloors 1\nfoundation 500\neaves 3000\n"
@@ -934,9 +936,12 @@ TEST(RoofDataStruts, NoStrutStandsOverTheOverhang) {
         QList<int> errors;
         const RoofData d = GenerateFromText(TurnedHouse(base, turns, false), QStringLiteral("LEANOV"), &errors);
         EXPECT_TRUE(errors.isEmpty()) << errors.size();
-        int struts = 0;
+        int struts = 0, beams = 0;
+        double ridge = 0;
         QStringList outside;
         for (const RoofDataElement& e : d.elements()) {
+            beams += e.kind() == roof_kind::RidgeBeam;
+            if (e.kind() == roof_kind::Ridge) ridge += PlanLength(e);
             if (e.kind() != roof_kind::Strut) continue;
             ++struts;
             int x = e(1), y = e(2);
@@ -945,5 +950,7 @@ TEST(RoofDataStruts, NoStrutStandsOverTheOverhang) {
         }
         EXPECT_GT(struts, 0);
         EXPECT_TRUE(outside.isEmpty()) << outside.join(u' ').toStdString();
+        EXPECT_EQ(beams, 0);
+        EXPECT_NEAR(ridge, 4800, 1);
     }
 }

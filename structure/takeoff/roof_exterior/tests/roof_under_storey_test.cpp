@@ -9,6 +9,7 @@
 #include "structure/storage/tables.h"
 #include "structure/takeoff/roof_exterior/yane_syukei.h"
 #include "structure/takeoff/takeoff_run.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
@@ -66,4 +67,46 @@ TEST(RoofUnderStoreyTakeoff, LShapedHouseCountsTheRoofAsItStands) {
             out << r.name + u' ' + r.quantity + u' ' + r.unit;
     EXPECT_EQ(out.join(QStringLiteral(" | ")).toStdString(),
               "屋根面積 85.6 ㎡ | 隅棟 18.7 ｍ | 棟瓦 10 ｍ | 壁のし瓦 5.8 ｍ | 水切板金 5.8 ｍ");
+}
+
+// A one-storey box (4 x 3 modules) under a lean-to whose high edge lies 910
+// mm beyond its north wall, over the overhang, and whose eave and verges lie
+// 910 mm beyond the other walls: the high edge is capped, 棟瓦 its length in
+// plan, 4800 units = 9.1 m; it has no ridge beam under it, so no 棟木 is cut
+// (before: 棟木 for it, and struts on it).
+TEST(RoofUnderStoreyTakeoff, ALeanToHighEdgeOverTheOverhangIsCappedButHasNoRidgeBeam) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    for (const char* name : {"KSIZE.K", "ZAISET.K", "ZAI01.K"})
+        ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + QLatin1String(name), tp.file(QLatin1String(name))));
+    testing_support::WriteAll(
+        tp.path() + "house.txt",
+        "code LEANOV\nplace 0 0\nmodule 1820\nfloors 1\nfoundation 500\neaves 3000\n"
+        "floor 1\nroom 0 0 3840 2880 5\nwall 0 0 3840 0\nwall 3840 0 3840 2880\nwall 3840 2880 0 2880\n"
+        "wall 0 2880 0 0\nface 1\nroof -480 3360 2772 4320 3360 2772 1 910\nroof 4320 3360 2772 4320 -480 4228 2 910\n"
+        "roof 4320 -480 4228 -480 -480 4228 3\nroof -480 -480 4228 -480 3360 2772 2 910\n");
+    projgen::GenerateProject(tp.path() + "house.txt", tp.dataPath());
+    StructStringTable(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("LEANOV");
+    std::array<SpecItem, 21> item{};
+    item[5].code = 1;
+    QByteArray spec(512, ' ');
+    for (int r = 0; r < 5; ++r)
+        spec += ExteriorSpecRecord({item[size_t(4 * r + 1)], item[size_t(4 * r + 2)], item[size_t(4 * r + 3)],
+                                    item[size_t(4 * r + 4)]});
+    testing_support::WriteAll(tp.dataPath() + "LEANOV.S1", spec);
+    StructDrawState = 4;
+    StructFileRequest = 5;
+    KozoLoad();
+    roof_data::YaneDataGen();
+    testing_support::WriteAll(WorkListPath(), QByteArray());
+    StructFileRequest = 0;
+    KozoLoad();
+    YaneSyukei();
+    QStringList out;
+    for (const ListRow& r : ReadListRows(testing_support::ReadAll(WorkListPath())))
+        if (r.name == QStringLiteral("棟瓦") || r.name.startsWith(QStringLiteral("棟木")))
+            out << r.name.trimmed() + u' ' + r.quantity + u' ' + r.unit;
+    EXPECT_EQ(out.join(QStringLiteral(" | ")).toStdString(), "棟瓦 9.1 ｍ");
 }

@@ -91,12 +91,13 @@ TEST(YaneFraming, StrutTotalRoundedAtEachAddition) {
 }
 
 TEST(YaneFraming, RidgeHipValleyAndRafters) {
-    // Ridge: plan length with the joint allowance, re-cut, no extra stick.
+    // Ridge: plan length with the joint allowance, re-cut, no extra stick;
+    // the ridge (kind 3) beside its beam gives the ridge total (the caps).
     // Hip and valley: sloped length with the allowance. Rafters: sloped, none.
     const RoofDataElement hip = El(roof_kind::Hip, 0, 0, 0, int(300 * 4.8), 0, int(400 * 4.8));  // 500 cm
     const RoofDataElement valley = El(roof_kind::Valley, 0, 0, 0, int(60 * 4.8), 0, int(80 * 4.8));  // 100 cm
     const RoofDataElement rafter = El(roof_kind::Rafter, 0, 0, 0, int(240 * 4.8), 0, int(320 * 4.8));  // 400 cm
-    YaneInputs in = Inputs({Line(roof_kind::RidgeBeam, 450), hip, valley, rafter, rafter});
+    YaneInputs in = Inputs({Line(roof_kind::Ridge, 450), Line(roof_kind::RidgeBeam, 450), hip, valley, rafter, rafter});
     in.species[9] = QStringLiteral(":米松  ");
     in.species[10] = QStringLiteral(":桧    ");
     in.width[11] = 45, in.height[11] = 60;
