@@ -8,6 +8,8 @@
 // each part written to the file of its place in the loader's list. An input
 // without the mark is written to every file of the list.
 #include "base/paths.h"
+#include "base/project_code.h"
+#include "base/record_file.h"
 #include "base/run_error.h"
 #include "cg3d/exchange/dxf_model.h"
 #include "cg3d/scene/scene_build.h"
@@ -21,6 +23,8 @@
 #include "design/project/drawing_files.h"
 #include "design/project/plan_file.h"
 #include "design/project/zumen_load.h"
+#include "design/project_ui/form_data.h"
+#include "design/roof/roof_edit.h"
 #include "design/state.h"
 #include "design/output/face_plot.h"
 #include "design/output/site_plot.h"
@@ -31,11 +35,13 @@
 #include "shared/dxf3d/dxf3d_reader.h"
 #include "shared/env_settings.h"
 #include "shared/project/project_index.h"
+#include "shared/project/records.h"
 #include "shared/symbol_lib/symbol_lib.h"
 #include "shared/window_place.h"
 #include "structure/master_data/master_files.h"
 #include "structure/output/kz_plot.h"
 #include "structure/roof_framing/koya_roof_data.h"
+#include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/shell/state.h"
 #include "structure/sill/dodai_table.h"
 #include "structure/storage/drawing_files.h"
@@ -50,6 +56,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
@@ -384,6 +391,101 @@ void CgPlan(const QString&, const QByteArray& bytes) {
     PlaceFiles(bytes, ProjectFiles({".M1", ".M2", ".CGK"}));
     cg3d::CgModel model;
     Quietly([&] { cg3d::CgPlanLoad(model, DataFolder(), Code, ProgramFolder()); });
+}
+
+// The roof plan's hand-set kinds (bytes 252-253 of its records) through
+// every program's reader of them: the design program's, which judges the
+// kinds it did not mark and writes the roof plan back (a written roof plan
+// read and written again gives the same bytes, marks and all), the
+// structural roof data's and the 3D program's. The input is the plan and
+// the roof plan (see PartMark).
+void RoofLineMarks(const QString&, const QByteArray& bytes) {
+    const QStringList files = ProjectFiles({".M1", ".M2"});
+    PlaceFiles(bytes, files);
+    design::ResetStartState();
+    design::FolderList(1) = DataFolder();
+    design::ProjectCode = Code;
+    Quietly([&] {
+        design::PlanRead(files[0]);
+        design::YaneRead(files[1]);
+        design::JudgeStoredRoofKinds();
+        const QString once = DataFolder() + QStringLiteral("ONCE.M2"), twice = DataFolder() + QStringLiteral("TWICE.M2");
+        design::WriteRoofPlanFile(once);
+        design::YaneRead(once);
+        design::WriteRoofPlanFile(twice);
+        QFile a(once), b(twice);
+        if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll()) std::abort();
+    });
+    structure::ResetStartState();
+    structure::InitTables();
+    structure::StructStringTable(1) = DataFolder();
+    structure::ProjectCode = Code;
+    structure::StructFileRequest = 0;
+    Quietly([] { structure::KozoLoad(); });
+    Quietly([&] {
+        structure::roof_data::RoofDataRun run = structure::roof_data::RunFromProject();
+        structure::roof_data::ReadRoofPlan(run, base::RecordFile(files[1]));
+        structure::roof_data::JudgeRoofKinds(run);
+    });
+    PlaceFiles(bytes, ProjectFiles({".M1", ".M2", ".CGK"}));
+    cg3d::CgModel model;
+    Quietly([&] { cg3d::CgPlanLoad(model, DataFolder(), Code, ProgramFolder()); });
+}
+
+// The codes of the entries in use of an index's bytes.
+QSet<QByteArray> CodesInUse(const QByteArray& index) {
+    QSet<QByteArray> codes;
+    for (qsizetype at = 0; at + shared::ProjectIndexEntry::Bytes <= index.size();) {
+        const shared::ProjectIndexEntry e = shared::ProjectIndexEntry::unpack(index, int(at));
+        if (e.isInUse()) codes.insert(e.code);
+        at += (at % shared::RecordBytes) == 5 * shared::ProjectIndexEntry::Bytes ? shared::ProjectIndexEntry::Bytes + 4
+                                                                                   : shared::ProjectIndexEntry::Bytes;
+    }
+    return codes;
+}
+
+// The index a backup or a restore leaves (the source's and the target's
+// index, see PartMark; the target holds a plan of each of its projects whose
+// floor count is odd), then listed and saved over: the merged index is whole
+// records and lists every project the source's whole entries list, and a
+// save into the folder keeps every project the listing showed.
+void MergedIndexes(const QString&, const QByteArray& bytes) {
+    const QString target = DataFolder();
+    const QString source = DataFolder() + QStringLiteral("SOURCE.IDX"), own = DataFolder() + QStringLiteral("TARGET.IDX");
+    PlaceFiles(bytes, {source, own});
+    for (const QString& name : QDir(target).entryList({QStringLiteral("*.M1")}, QDir::Files)) QFile::remove(target + name);
+    QFile f(own);
+    const QByteArray targetIndex = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    f.close();
+    const QByteArray whole = shared::WholeIndexImage(targetIndex);
+    for (qsizetype r = 0; r < whole.size() / shared::RecordBytes; ++r)
+        for (int k = 0; k < 6; ++k) {
+            const auto e = shared::ProjectIndexEntry::unpack(whole, int(r * shared::RecordBytes + k * shared::ProjectIndexEntry::Bytes));
+            if (e.isInUse() && (e.floorCount & 1) && base::IsValidProjectCode(e.codeText()))
+                WriteFile(target + e.codeText() + QStringLiteral(".M1"), "plan");
+        }
+    QFile g(source);
+    const QByteArray sourceIndex = g.open(QIODevice::ReadOnly) ? g.readAll() : QByteArray();
+    g.close();
+    const QByteArray merged = design::MergedIndex(sourceIndex, targetIndex, target);
+    if (merged.size() % shared::RecordBytes != 0) std::abort();
+    const QSet<QByteArray> mergedCodes = CodesInUse(merged);
+    for (const QByteArray& code : CodesInUse(shared::WholeIndexImage(sourceIndex)))
+        if (!mergedCodes.contains(code)) std::abort();
+    WriteFile(shared::ProjectIndexPath(target), merged);
+    QSet<QString> listed;
+    Quietly([&] {
+        for (const shared::ProjectIndexEntry& e : shared::ReadProjectIndex(target).entries) listed.insert(e.codeText());
+    });
+    (void)shared::CompactIndexSlots(merged);
+    Quietly([&] {
+        shared::IndexUpdateData data;
+        shared::SaveProjectFiles(target, Code, &data, [](base::FileBatch&) {});
+        QSet<QString> after;
+        for (const shared::ProjectIndexEntry& e : shared::ReadProjectIndex(target).entries) after.insert(e.codeText());
+        for (const QString& code : listed)
+            if (!after.contains(code)) std::abort();
+    });
 }
 
 struct Folder {

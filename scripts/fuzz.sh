@@ -22,6 +22,7 @@ ALL=(dxf_read_fuzz jwc_read_fuzz jww_read_fuzz
      structural_drawings_fuzz roof_data_fuzz structural_load_fuzz takeoff_fuzz
      settings_fuzz texture_settings_fuzz cg_plan_fuzz
      design_drawings_fuzz design_plan_fuzz design_load_fuzz room_area_csv_fuzz dxf_info_fuzz
+     roof_line_marks_fuzz merged_index_fuzz
      save_list_fuzz lock_name_fuzz)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
@@ -153,6 +154,12 @@ joined_seeds() {
     design_load_fuzz)
       joined "$dir/house.joined" $h.{M1,M2,CGK,M3,M4} - $h.M5 - - - - ${h%/*}/MPLNDAT.IDX
       joined "$dir/small.joined" $p.M1.hex $p.M2.hex - - - - - - - - - ${p}.IDX.hex ;;
+    roof_line_marks_fuzz)
+      joined "$dir/house.joined" $h.{M1,M2}
+      joined "$dir/small.joined" $p.M1.hex $p.M2.hex ;;
+    merged_index_fuzz)
+      joined "$dir/house.joined" ${h%/*}/MPLNDAT.IDX ${p}.IDX.hex
+      joined "$dir/small.joined" ${p}.IDX.hex ${h%/*}/MPLNDAT.IDX ;;
   esac
 }
 

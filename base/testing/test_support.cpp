@@ -1,6 +1,7 @@
 #include "base/testing/test_support.h"
 
 #include "base/paths.h"
+#include "base/record_file.h"
 #include "base/run_error.h"
 
 #include <QtCore/QCoreApplication>
@@ -148,6 +149,28 @@ int RunGuarded(const std::function<void()>& f, int timeoutMs) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+namespace {
+int g_syncsLeft = 0;
+}  // namespace
+
+bool EndedAtFolderSync(int sync, const std::function<void()>& f) {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        g_syncsLeft = sync;
+        base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
+            if (--g_syncsLeft == 0) ::_exit(0);
+        });
+        try {
+            f();
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace testing_support

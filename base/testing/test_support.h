@@ -68,5 +68,10 @@ QString BuildProgramFolder();
 // instead of holding it up: 0 when f ended without a test failure, 1 with
 // one, -1 when it had not ended after timeoutMs (the child is killed).
 int RunGuarded(const std::function<void()>& f, int timeoutMs = 10000);
+// Runs f in a child process that ends at once at the `sync`-th folder sync
+// of a save (1 the first), as a program killed there would: true when it
+// was ended there, false when f ran to its end first (a run-time error or
+// other exception out of f counts as an end).
+bool EndedAtFolderSync(int sync, const std::function<void()>& f);
 
 }  // namespace testing_support

@@ -170,42 +170,6 @@ bool HasProjectFiles(const QString& folder, const QString& code) {
     return false;
 }
 
-// The index the target ends with: the source's, with the target's own
-// entries of the projects the source does not list and whose files lie in
-// the target (made after the backup, say), so that every project of the
-// target stays listed.
-QByteArray MergedIndex(const QByteArray& sourceIndex, const QByteArray& targetFile, const QString& target) {
-    QByteArray out = shared::WholeIndexImage(sourceIndex);
-    const QByteArray targetIndex = shared::WholeIndexImage(targetFile);
-    const auto put = [&](const shared::ProjectIndexEntry& entry) {
-        const qsizetype records = out.size() / shared::RecordBytes;
-        for (qsizetype r = 0; r < records; ++r) {
-            shared::ProjectIndexRecord rec =
-                shared::ProjectIndexRecord::unpack(out.mid(r * shared::RecordBytes, shared::RecordBytes));
-            for (auto& e : rec.entries) {
-                if (e.isInUse()) continue;
-                e = entry;
-                out.replace(r * shared::RecordBytes, shared::RecordBytes, rec.pack());
-                return;
-            }
-        }
-        out.resize(records * shared::RecordBytes);  // a part record past the last is no entry
-        shared::ProjectIndexRecord rec;
-        rec.entries[0] = entry;
-        out += rec.pack();
-    };
-    const qsizetype records = targetIndex.size() / shared::RecordBytes;
-    for (qsizetype r = 0; r < records; ++r)
-        for (int k = 0; k < 6; ++k) {
-            const auto e = shared::ProjectIndexEntry::unpack(
-                targetIndex, int(r * shared::RecordBytes + k * shared::ProjectIndexEntry::Bytes));
-            if (!e.isInUse() || EntryOf(out, e.code)) continue;
-            const QString code = e.codeText();
-            if (base::IsValidProjectCode(code) && HasProjectFiles(target, code)) put(e);
-        }
-    return out;
-}
-
 // A project's files and its entry in the target's index, replaced as one
 // batch: a copy cut at any moment leaves the project as it was or as the
 // source has it (a batch cut among its renames is finished by the next look
@@ -327,6 +291,38 @@ bool SameFolder(const QString& a, const QString& b) {
 }
 
 }  // namespace
+
+QByteArray MergedIndex(const QByteArray& sourceIndex, const QByteArray& targetFile, const QString& target) {
+    QByteArray out = shared::WholeIndexImage(sourceIndex);
+    const QByteArray targetIndex = shared::WholeIndexImage(targetFile);
+    const auto put = [&](const shared::ProjectIndexEntry& entry) {
+        const qsizetype records = out.size() / shared::RecordBytes;
+        for (qsizetype r = 0; r < records; ++r) {
+            shared::ProjectIndexRecord rec =
+                shared::ProjectIndexRecord::unpack(out.mid(r * shared::RecordBytes, shared::RecordBytes));
+            for (auto& e : rec.entries) {
+                if (e.isInUse()) continue;
+                e = entry;
+                out.replace(r * shared::RecordBytes, shared::RecordBytes, rec.pack());
+                return;
+            }
+        }
+        out.resize(records * shared::RecordBytes);  // a part record past the last is no entry
+        shared::ProjectIndexRecord rec;
+        rec.entries[0] = entry;
+        out += rec.pack();
+    };
+    const qsizetype records = targetIndex.size() / shared::RecordBytes;
+    for (qsizetype r = 0; r < records; ++r)
+        for (int k = 0; k < 6; ++k) {
+            const auto e = shared::ProjectIndexEntry::unpack(
+                targetIndex, int(r * shared::RecordBytes + k * shared::ProjectIndexEntry::Bytes));
+            if (!e.isInUse() || EntryOf(out, e.code)) continue;
+            const QString code = e.codeText();
+            if (base::IsValidProjectCode(code) && HasProjectFiles(target, code)) put(e);
+        }
+    return out;
+}
 
 QStringList BackupFiles(const QString& folder) {
     QDir dir(folder);

@@ -63,6 +63,12 @@ private:
 // Raises 76 when the folder does not exist.
 QStringList BackupFiles(const QString& folder);
 
+// The index a copy leaves in `target`: the source's (its records taken
+// whole), with the target's own entries of the projects the source does not
+// list and whose files lie in the target (made after the backup, say), so
+// that every project of the target stays listed.
+QByteArray MergedIndex(const QByteArray& sourceIndex, const QByteArray& targetIndex, const QString& target);
+
 // What stopped a copy in one of its folders: a lock name held by something
 // that is no lock file (a folder with files in it), which the copy could not
 // take (the folder and the name); or, in a source whose writers the copy

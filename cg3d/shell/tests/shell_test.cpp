@@ -419,7 +419,8 @@ TEST_F(ShellFixture, ChooserListsTheEnteredHouseAndKeepsTheFolderUntilChosen) {
         EXPECT_TRUE(ProjectCode.isEmpty());
         EXPECT_TRUE(main->Fmenu3->isEnabled());
     }
-    // A damaged index (cut inside its first record) lists nothing and is left as it was.
+    // A damaged index (cut inside its first record) lists the whole entries
+    // it still holds and is left as it was.
     const QString damaged = pf.path() + QStringLiteral("DAMAGED/");
     QDir().mkpath(damaged);
     const QByteArray index = ReadAll(pf.dataPath() + QStringLiteral("MPLNDAT.IDX"));
@@ -427,7 +428,8 @@ TEST_F(ShellFixture, ChooserListsTheEnteredHouseAndKeepsTheFolderUntilChosen) {
     {
         FormFile dlg(main.get());
         dlg.Text1->setText(damaged);
-        EXPECT_TRUE(dlg.Label2[0]->text().isEmpty());
+        EXPECT_EQ(dlg.Label2[0]->text().trimmed(), QStringLiteral("HOUSE1"));
+        EXPECT_TRUE(dlg.Label2[1]->text().isEmpty());
         EXPECT_EQ(ReadAll(damaged + QStringLiteral("MPLNDAT.IDX")), index.left(100));
         // Back to the house: 選択 takes it.
         dlg.Text1->setText(pf.dataPath());

@@ -821,8 +821,6 @@ TEST_F(FormDataTest, ACopyOutOfAFolderThisUserMayOnlyReadCarriesEachProjectWhole
     }
 }
 
-int g_killOwnerAtSync = 0;
-
 // The owner's save of AB ended at each point where its changes reach the
 // disk, then a copy by a user who may only read the folder: the copy never
 // carries AB mixed of two versions; while the save's list of renames is
@@ -836,21 +834,7 @@ TEST_F(FormDataTest, ACopyOutOfAFolderThisUserMayOnlyReadWithASaveLeftHalfWay) {
         ReadOnlyFolders f;
         ASSERT_TRUE(f.top.isValid());
         if (!f.root) ::chmod(QFile::encodeName(f.from).constData(), 0755);
-        const pid_t owner = ::fork();
-        if (owner == 0) {
-            g_killOwnerAtSync = sync;
-            base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
-                if (--g_killOwnerAtSync == 0) ::_exit(0);
-            });
-            try {
-                f.Save("AB", "v1 ");
-            } catch (...) {
-            }
-            ::_exit(1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(owner, &status, 0), owner);
-        ended = !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ended = !testing_support::EndedAtFolderSync(sync, [&] { f.Save("AB", "v1 "); });
         if (!f.root) ::chmod(QFile::encodeName(f.from).constData(), 0555);
         const bool left = base::HasInterruptedSaves(f.from);
         ReadOnlySourceCopy copy(f.from, f.to);

@@ -20,7 +20,6 @@
 #include <chrono>
 #include <functional>
 #include <future>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -91,7 +90,6 @@ TEST(TakeoffSaves, EachWriterDuringARestoreLandsAfterIt) {
 // The final list's build ended at each point where its changes reach the
 // disk leaves, once the folder is looked into again, the old final list
 // with the work list, or the new final list alone.
-int g_killAtSync = 0;
 TEST(TakeoffSaves, AFinalListBuildCutAtAnyMomentLeavesTheOldListWithItsWorkListOrTheNewAlone) {
     takeoff_test::Project p;
     const QString d = p.folder.dataPath(), work = p.data(".SS"), list = p.data(".S2");
@@ -104,21 +102,7 @@ TEST(TakeoffSaves, AFinalListBuildCutAtAnyMomentLeavesTheOldListWithItsWorkListO
         for (const QString& name : QDir(d).entryList(QDir::Files | QDir::Hidden)) QFile::remove(d + name);
         WriteAll(list, "the old list");
         WriteAll(work, rows);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            g_killAtSync = sync;
-            base::testing_hooks::SetFolderSyncObserver([](const QByteArray&) {
-                if (--g_killAtSync == 0) ::_exit(0);
-            });
-            try {
-                FinalListBuild();
-            } catch (...) {
-            }
-            ::_exit(1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ended = !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ended = !testing_support::EndedAtFolderSync(sync, [] { FinalListBuild(); });
         shared::ReadProjectIndex(d);  // a look into the folder
         const bool old = ReadAll(list) == "the old list";
         if (old) EXPECT_EQ(ReadAll(work), rows) << "the work list lost beside the old list";
