@@ -444,3 +444,73 @@ TEST(LargeHouseGrowth, RoofLineWallStretchesWorkGrowsAsTheHouse) {
 
 }  // namespace
 }  // namespace design::testing
+
+#include "design/interior_elevation/face_scan.h"
+#include "design/interior_elevation/room_pick.h"
+#include "design/interior_elevation/tenk_new.h"
+
+namespace design::testing {
+namespace {
+
+// The interior elevations of every room of floors 1 and 2 of the dense
+// fixture house and of random house 85 tiled 4 x 4, each room picked at its
+// middle as a click picks it: every room is developed, none ends with an
+// error; what lies past the faces' 16 bits is left out and counted, and the
+// room's other faces are drawn.
+TEST(LargeHouseInteriorElevations, EveryRoomOfTheLargeHouseIsDeveloped) {
+    namespace ie = design::interior_elevation;
+    for (const bool random : {false, true}) {
+    SCOPED_TRACE(random);
+    QFile f(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/dense_house.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const projgen::House house = projgen::TileHouse(
+        projgen::ParseHouse(random ? projgen::MakeRandomHouse(85).description : QString::fromUtf8(f.readAll())), 4, 4);
+    testing_support::TempProgramFolder pf;
+    projgen::WriteHouse(house, pf.dataPath());
+    OpenProject(pf.dataPath(), house.code);
+    int rooms = 0, outOfRange = 0, farCount = 0;
+    std::optional<ie::TenkPlan> farRoom;
+    std::vector<std::string> failed;
+    for (int fl = 1; fl <= 2; ++fl)
+        for (int r = 1; r < RoomNext(fl); ++r) {
+            const int type = std::abs(int(RoomTable(5, fl, r)));
+            if (type == 0 || type > 100 || RoomTable(8, fl, r) >= 1000) continue;
+            const double x = (RoomTable(1, fl, r) + RoomTable(3, fl, r)) / 2.0;
+            const double y = (RoomTable(2, fl, r) + RoomTable(4, fl, r)) / 2.0;
+            try {
+                const auto picked = ie::PickRoom(fl, x / 10.0, y / 10.0);
+                if (!picked) continue;
+                ie::TenkPlan plan;
+                plan.room = picked->room;
+                plan.elems = picked->elems;
+                plan.module = ProjectSettings(10);
+                plan.halfWall = ie::HalfWall(ProjectSettings(8), plan.module);
+                plan.libFolder = testing_support::BuildProgramFolder();
+                const ie::FaceSet faces = ie::BuildRoomFaces(plan);
+                ++rooms;
+                outOfRange += faces.outOfRange;
+                if (faces.outOfRange > 0 && !farRoom) farRoom = plan, farCount = faces.outOfRange;
+                int drawn = 0;
+                for (const auto& face : faces.faces) drawn += !face.empty();
+                EXPECT_GE(drawn, 3) << fl << "/" << r;
+            } catch (const base::RunError& e) {
+                failed.push_back(std::to_string(fl) + "/" + std::to_string(r) + ": " + std::to_string(e.number()));
+            }
+        }
+    EXPECT_EQ(failed, std::vector<std::string>{});
+    EXPECT_GT(rooms, 80);
+    // The random house reaches x 30 800: its east rooms' face 2 is past 16 bits.
+    EXPECT_EQ(outOfRange > 0, random);
+    if (farRoom) {
+        // The command names what it left out in one message.
+        platform::ScriptedMsgBoxes boxes;
+        ie::TenkSaku(*farRoom, {});
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown()[0].text.startsWith(
+            QStringLiteral("展開図の座標が扱える範囲を超えるため、描けない部材があります（各面の合計 %1 個）。").arg(farCount)));
+    }
+    }
+}
+
+}  // namespace
+}  // namespace design::testing
