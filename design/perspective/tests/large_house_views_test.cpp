@@ -82,7 +82,9 @@ TEST_F(LargeHouseViews, ExteriorPerspectiveModelWholeAndNoErrorBox) {
         EXPECT_EQ(Told(0), QStringList{});
         // Every edge on the eye's side is in the picture.
         EXPECT_GT(m.projNext - 1, (m.edgeNext - 1) / 2);
-        if (c.n == 2) EXPECT_GT(pers_test::Blacks(PszWindow()->canvas().image()), 1000);
+        // The 4 x 4 house's centre lies past the picture frame: the picture is
+        // moved into it.
+        EXPECT_GT(pers_test::Blacks(PszWindow()->canvas().image()), 1000);
         const int before = int(boxes.shown().size());
         boxes.answer(platform::MsgResult::Yes);  // 瓦線を表示しますか？
         GnewPalette()->Command1_Click(0);
@@ -91,7 +93,7 @@ TEST_F(LargeHouseViews, ExteriorPerspectiveModelWholeAndNoErrorBox) {
         for (int i = 1; i < m.projNext; ++i) visible += m.proj(7, i) != 0;
         EXPECT_GT(visible, c.minEdges / 10);
         EXPECT_EQ(Told(before), QStringList{});
-        if (c.n == 2) EXPECT_GT(pers_test::Blacks(PszWindow()->canvas().image()), 1000);
+        EXPECT_GT(pers_test::Blacks(PszWindow()->canvas().image()), 1000);
         TearDown();
         errors.clear();
     }
