@@ -2,6 +2,10 @@
 // roofs in a row over a plan of walls and rooms on two floors), against
 // reading the plan (KozoPlanRead) and the roof plan alone. The counter
 // "ratio" is generation time / reading time, both in wall time.
+// BM_YaneDataGenGrowth generates the roof data of 1, 4 and 16 such houses in
+// rows of four (1x, 4x, 16x: up to 64 faces) and
+// reports "growth" (16x over 4x) and "growth4" (4x over 1x) in processor time
+// (linear work stays near 4, n log n near 5).
 #include "base/bytes.h"
 #include "base/record_file.h"
 #include "base/testing/test_support.h"
@@ -25,25 +29,30 @@ void Put(QByteArray& rec, int word, int v) { base::PutI16(rec, 2 * word, static_
 
 constexpr int Houses = 10, Width = 4800, Depth = 3600, Gap = 1920;
 
+// House h's corner: in one row, or (across > 0) in rows of `across`.
+int CornerX(int h, int across) { return (across > 0 ? h % across : h) * (Width + Gap); }
+int CornerY(int h, int across) { return across > 0 ? h / across * (Depth + Gap) : 0; }
+
 // Plan file: each house a rectangle of four walls with a window, two rooms on
 // floor 1 and one on floor 2.
-QByteArray PlanFile() {
+
+QByteArray PlanFile(int houses = Houses, int across = 0) {
     std::vector<std::array<int, 9>> f1, f2;
     std::vector<std::array<int, 8>> r1, r2;
-    for (int h = 0; h < Houses; ++h) {
-        const int x = h * (Width + Gap);
+    for (int h = 0; h < houses; ++h) {
+        const int x = CornerX(h, across), y = CornerY(h, across);
         for (auto* f : {&f1, &f2}) {
-            f->push_back({x, 0, x + 1200, 0, 1});
-            f->push_back({x + 1200, 0, x + 1800, 0, 6, 0, 1100});
-            f->push_back({x + 1800, 0, x + Width, 0, 1});
-            f->push_back({x + Width, 0, x + Width, Depth, 1});
-            f->push_back({x, Depth, x + Width, Depth, 1});
-            f->push_back({x, 0, x, Depth, 1});
+            f->push_back({x, y, x + 1200, y, 1});
+            f->push_back({x + 1200, y, x + 1800, y, 6, 0, 1100});
+            f->push_back({x + 1800, y, x + Width, y, 1});
+            f->push_back({x + Width, y, x + Width, y + Depth, 1});
+            f->push_back({x, y + Depth, x + Width, y + Depth, 1});
+            f->push_back({x, y, x, y + Depth, 1});
         }
-        f1.push_back({x + 2400, 0, x + 2400, Depth, 1});
-        r1.push_back({x, 0, x + 2400, Depth, 2, 0, 0, 1});
-        r1.push_back({x + 2400, 0, x + Width, Depth, 3, 0, 0, 2});
-        r2.push_back({x, 0, x + Width, Depth, 3, 0, 0, 1});
+        f1.push_back({x + 2400, y, x + 2400, y + Depth, 1});
+        r1.push_back({x, y, x + 2400, y + Depth, 2, 0, 0, 1});
+        r1.push_back({x + 2400, y, x + Width, y + Depth, 3, 0, 0, 2});
+        r2.push_back({x, y, x + Width, y + Depth, 3, 0, 0, 1});
     }
     auto block = [](const auto& els, int n) {
         QByteArray data;
@@ -75,15 +84,15 @@ QByteArray PlanFile() {
     return header + p1 + p2 + s + s + q1 + q2;
 }
 
-QByteArray RoofPlan() {
+QByteArray RoofPlan(int houses = Houses, int across = 0) {
     std::vector<roof_test::Line> lines;
-    for (int h = 0; h < Houses; ++h) {
-        const int x = h * (Width + Gap);
-        for (const roof_test::Line& l :
-             roof_test::HipRoof(x - 480, -480, x + Width + 480, Depth + 480, 2720, 0.4, 4 * h + 1, 9101, 6503, 8232))
+    for (int h = 0; h < houses; ++h) {
+        const int x = CornerX(h, across), y = CornerY(h, across);
+        for (const roof_test::Line& l : roof_test::HipRoof(x - 480, y - 480, x + Width + 480, y + Depth + 480, 2720, 0.4,
+                                                            4 * h + 1, 9101, 6503, 8232))
             lines.push_back(l);
     }
-    return roof_test::RoofPlanFile(lines, 4 * Houses + 1);
+    return roof_test::RoofPlanFile(lines, 4 * houses + 1);
 }
 
 void BM_YaneDataGen(benchmark::State& state) {
@@ -119,6 +128,35 @@ void BM_YaneDataGen(benchmark::State& state) {
     state.counters["ratio"] = genSeconds / readSeconds;
 }
 BENCHMARK(BM_YaneDataGen)->Unit(benchmark::kMillisecond);
+
+void BM_YaneDataGenGrowth(benchmark::State& state) {
+    testing_support::TempProgramFolder tp;
+    int faces[3] = {};
+    const int reps[3] = {16, 4, 1};
+    const auto t = bench_support::GrowthSeconds(
+        state, reps,
+        [&](int s) {
+            structure::ResetStartState();
+            structure::InitTables();
+            structure::StructStringTable(1) = tp.dataPath();
+            structure::ProjectCode = QStringLiteral("BENCH");
+            testing_support::WriteAll(tp.dataPath() + "BENCH.M1", PlanFile(1 << (2 * s), 4));
+            testing_support::WriteAll(tp.dataPath() + "BENCH.M2", RoofPlan(1 << (2 * s), 4));
+        },
+        [&](int s) {
+            structure::AllocatePlanTables();
+            structure::KozoPlanRead();
+            structure::roof_data::RoofDataRun run;
+            structure::roof_data::ReadRoofPlan(run, base::RecordFile(tp.dataPath() + "BENCH.M2"));
+            faces[s] = run.faceNext - 1;
+            return bench_support::ThreadSeconds([] { structure::roof_data::YaneDataGen(); });
+        });
+    state.counters["faces_1x"] = faces[0];
+    state.counters["faces_4x"] = faces[1];
+    state.counters["faces_16x"] = faces[2];
+    bench_support::GrowthCounters(state, t);
+}
+BENCHMARK(BM_YaneDataGenGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

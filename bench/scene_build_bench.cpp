@@ -26,6 +26,7 @@
 #include "cg3d/builders/floor_pass.h"
 #include "cg3d/roof/roof_tables.h"
 #include "cg3d/scene/scene_build.h"
+#include "cg3d/shell/form_bild.h"
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 #include "tools/projgen/house_gen.h"
@@ -147,6 +148,40 @@ void BM_SceneBuildGrowthBays(benchmark::State& state) {
     SceneBuildGrowth(state, QStringLiteral("bay_house.txt"), QStringLiteral("BAY001"));
 }
 BENCHMARK(BM_SceneBuildGrowthBays)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The build of the fixture house tiled 4 x 4 as 開始 runs it: the progress
+// window shown and given every pass's caption, count and bar, window
+// messages let through as the build lets them; in wall time ("wall_ms") and
+// in the processor time of the thread ("cpu_ms").
+void BM_SceneBuildReadOut(benchmark::State& state) {
+    using namespace cg3d;
+    TiledHouse house(4);
+    QWidget view;
+    view.resize(320, 240);
+    FormBild window;
+    window.Form_Load();
+    window.show();
+    QCoreApplication::processEvents();
+    InstallHousePasses();
+    InstallRoofPass({});
+    double wall = 0, cpu = 0;
+    for (auto _ : state) {
+        SceneModel scene;
+        base::SetProgramFolderOverride(house.pf.path());
+        cg3d::CgOptions[21] = 0;
+        UsedTextureList.clear();
+        const auto w0 = std::chrono::steady_clock::now();
+        const auto c0 = bench_support::ThreadClock::now();
+        if (!CGbild(scene, &view, house.model, nullptr, window.progress())) state.SkipWithError("build failed");
+        cpu += bench_support::ThreadSeconds(c0, bench_support::ThreadClock::now());
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    }
+    state.counters["wall_ms"] = 1000 * wall / double(state.iterations());
+    state.counters["cpu_ms"] = 1000 * cpu / double(state.iterations());
+    Passes() = {};
+    base::SetProgramFolderOverride(QString());
+}
+BENCHMARK(BM_SceneBuildReadOut)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // One frame of each built scene (the build itself is not timed).
 void BM_FrameGrowth(benchmark::State& state) {

@@ -29,7 +29,7 @@ namespace {
 
 // The storey above `floor` as the walls of `floor` stand under it: its
 // rooms and its wall lines, in plan units (empty on the top floor).
-shared::geometry::UpperStorey UpperStoreyOf(const CgModel& m, int floor) {
+shared::geometry::UpperStorey MakeUpperStorey(const CgModel& m, int floor) {
     shared::geometry::UpperStorey up;
     const int above = floor + 1;
     if (floor < 1 || above > m.floors() || above > MaxFloors) return up;
@@ -41,6 +41,29 @@ shared::geometry::UpperStorey UpperStoreyOf(const CgModel& m, int floor) {
     for (int e = 1; e < m.planNext[size_t(above)]; ++e)
         up.AddElement(t(1, above, e), t(2, above, e), t(3, above, e), t(4, above, e), t(5, above, e));
     return up;
+}
+
+// The same, made once a floor while a lookup scope lives (the walls of a
+// floor all ask it), else made for the asking.
+struct UpperStoreyFiled {
+    uint64_t epoch = 0;
+    const CgModel* model = nullptr;
+    int rooms = 0, elements = 0;
+    shared::geometry::UpperStorey up;
+};
+std::array<UpperStoreyFiled, MaxFloors + 1> UpperStoreysFiled;
+
+const shared::geometry::UpperStorey& UpperStoreyOf(const CgModel& m, int floor, shared::geometry::UpperStorey& made) {
+    const int above = floor + 1;
+    if (LookupEpoch() == 0 || floor < 1 || above > m.floors() || above > MaxFloors) {
+        made = MakeUpperStorey(m, floor);
+        return made;
+    }
+    UpperStoreyFiled& f = UpperStoreysFiled[size_t(floor)];
+    const int rooms = m.roomNext[size_t(above)], elements = m.planNext[size_t(above)];
+    if (f.epoch != LookupEpoch() || f.model != &m || f.rooms != rooms || f.elements != elements)
+        f = {LookupEpoch(), &m, rooms, elements, MakeUpperStorey(m, floor)};
+    return f.up;
 }
 
 // The wall of `f` (y already negated) in the pieces the roof line cuts it
@@ -277,7 +300,8 @@ template <class Piece>
 void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool gableCut, bool outline, bool carrying,
                 Piece piece) {
     if (carrying) {
-        const shared::geometry::UpperStorey up = UpperStoreyOf(m, floor);
+        shared::geometry::UpperStorey made;
+        const shared::geometry::UpperStorey& up = UpperStoreyOf(m, floor, made);
         const auto spans = up.empty() ? std::vector<std::pair<double, double>>{}
                                       : up.Over(double(f.x1) * 10, -double(f.y1) * 10, double(f.x2) * 10,
                                                 -double(f.y2) * 10);

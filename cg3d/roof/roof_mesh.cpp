@@ -655,8 +655,8 @@ namespace {
 // stretches of the floor's kind-3 roof-line records over those ends, as the
 // shared judging gives them, as parts of the ridge from its first end.
 std::vector<std::pair<double, double>> RidgeAlongWalls(const std::vector<shared::RoofLineFields>& lines,
-                                                       const shared::RoofKindPlan& plan, int F, int x1, int y1, int x2,
-                                                       int y2) {
+                                                       const shared::RoofStretchFiling& stretches, int F, int x1,
+                                                       int y1, int x2, int y2) {
     std::vector<std::pair<double, double>> out;
     for (int r = 1; r <= int(lines.size()); ++r) {
         const shared::RoofLineFields& v = lines[size_t(r - 1)];
@@ -665,7 +665,7 @@ std::vector<std::pair<double, double>> RidgeAlongWalls(const std::vector<shared:
         const bool same = ax == x1 && ay == y1 && bx == x2 && by == y2;
         const bool back = ax == x2 && ay == y2 && bx == x1 && by == y1;
         if (!same && !back) continue;
-        for (auto [t0, t1] : shared::RoofLineWallStretches(lines, r, plan)) {
+        for (auto [t0, t1] : stretches(r)) {
             if (back) std::tie(t0, t1) = std::pair{1 - t1, 1 - t0};
             out.push_back({t0, t1});
         }
@@ -693,6 +693,8 @@ void RoofCaps(SceneModel& s, const CgModel& m, int F) {
         m.ModuleSize, [&m](int k) { return int(m.ProjectSettings[size_t(k)]); }, m.PlanElementTable,
         next(m.planNext), m.RoomTable, next(m.roomNext));
     const std::vector<std::array<int, 4>> handRidges = HandSetRidges(m, F);
+    // The plan filed once for every ridge of the floor.
+    const shared::RoofStretchFiling stretches(lines, plan);
     for (int i = 1; i <= count; ++i) {
         BuildIndex = static_cast<int16_t>(i);
         const int16_t kind = field(7, i);
@@ -706,7 +708,7 @@ void RoofCaps(SceneModel& s, const CgModel& m, int F) {
         // wall; its ends there meet the wall and take no end block.
         std::vector<std::pair<double, double>> parts{{0.0, 1.0}};
         if (kind == 3 && ez1 == ez2) {
-            const auto walls = RidgeAlongWalls(lines, plan, F, ex1, ey1, ex2, ey2);
+            const auto walls = RidgeAlongWalls(lines, stretches, F, ex1, ey1, ex2, ey2);
             if (!walls.empty()) {
                 parts.clear();
                 double from = 0;

@@ -313,7 +313,9 @@ float Ln(int floor, int field, int i) { return float(RoofLineTable(floor, field,
 // The roof lines and faces of each floor gridded by extent, made once in a
 // lookup scope: a query then visits, in table order, only the rows whose
 // extent may hold its point (or meet its segment).
-enum RoofGrid { RidgeLines, EavesLines, CutLines, Faces, RoofGrids };
+// FaceEdgeBoxes: the faces by the extent of their edges as ForEachFaceEdge
+// goes round them (a fourth corner unless all three of its words are 0).
+enum RoofGrid { RidgeLines, EavesLines, CutLines, Faces, FaceEdgeBoxes, RoofGrids };
 struct RoofIndex {
     uint64_t epoch = 0;
     int lines = -1, faces = -1;
@@ -354,6 +356,12 @@ const RoofIndex* RoofIndexOf(int floor) {
         }
         const shared::geometry::BoxGrid::Box b{x0, y0, x1, y1, i};
         boxes[Faces].push_back(b);
+        const int edges = c[9] == 0 && c[10] == 0 && c[11] == 0 ? 3 : 4;
+        for (int k = nv; k < edges; ++k) {
+            x0 = std::min(x0, c[size_t(3 * k)]), x1 = std::max(x1, c[size_t(3 * k)]);
+            y0 = std::min(y0, c[size_t(3 * k + 1)]), y1 = std::max(y1, c[size_t(3 * k + 1)]);
+        }
+        boxes[FaceEdgeBoxes].push_back({x0, y0, x1, y1, i});
     }
     for (int g = 0; g < RoofGrids; ++g) x.grid[size_t(g)] = shared::geometry::BoxGrid::Over(boxes[size_t(g)]);
     return &x;
@@ -714,8 +722,30 @@ namespace {
 // Calls `f(ax, ay, ah, bx, by, bh)` for every edge of the roof faces
 // 1..`faces` of `floor`, corner to corner round each face.
 template <class F>
+void FaceEdges(int floor, int i, F& f);
+
+template <class F>
 void ForEachFaceEdge(int floor, int faces, F f) {
-    for (int i = 1; i <= faces; ++i) {
+    for (int i = 1; i <= faces; ++i) FaceEdges(floor, i, f);
+}
+
+// The same for the faces an edge through the plan point (X, Y) can belong
+// to: inside a lookup scope those whose extent holds the point (within a
+// unit: a point on a sloping edge lies within half a unit of it), else every
+// face. The callers' answers do not depend on the order of the faces.
+template <class F>
+void ForEachFaceEdgeAt(int floor, int faces, float X, float Y, F f) {
+    const RoofIndex* index = RoofIndexOf(floor);
+    if (!index) return ForEachFaceEdge(floor, faces, f);
+    std::vector<int> rows;
+    index->grid[FaceEdgeBoxes].Meeting(X - 1, Y - 1, X + 1, Y + 1, rows);
+    for (int i : rows)
+        if (i >= 1 && i <= faces) FaceEdges(floor, i, f);
+}
+
+template <class F>
+void FaceEdges(int floor, int i, F& f) {
+    {
         std::array<float, 12> c;
         for (int k = 0; k < 12; ++k) c[size_t(k)] = float(RoofFaceTable(floor, k + 1, i));
         // A triangle keeps its fourth corner all zero.
@@ -757,7 +787,7 @@ double YchkOutlineOver(float X, float Y, float XB, float YB) {
         // roof set against the wall of a wing, under the wing's eave). An
         // edge lying wholly on an attached line is the abutting roof's own.
         double R = 0;
-        ForEachFaceEdge(floor, faces, [&](float ax, float ay, float ah, float bx, float by, float bh) {
+        ForEachFaceEdgeAt(floor, faces, X, Y, [&](float ax, float ay, float ah, float bx, float by, float bh) {
             const LineHit hit = OnAnyLine(X, Y, ax, ay, ah, bx, by, bh);
             if (!hit.on || hit.h <= 0 || !OnAnyLine(XB, YB, ax, ay, ah, bx, by, bh).on) return;
             const bool abutting = std::any_of(abutments.begin(), abutments.end(),
@@ -771,7 +801,7 @@ double YchkOutlineOver(float X, float Y, float XB, float YB) {
             // the wall to rise to, so it stops under the lower edge.
             double lowest = 0;
             bool left = false, right = false;
-            ForEachFaceEdge(floor, faces,
+            ForEachFaceEdgeAt(floor, faces, X, Y,
                             [&](float ax, float ay, float ah, float bx, float by, float bh, float mx, float my) {
                                 const LineHit hit = OnAnyLine(X, Y, ax, ay, ah, bx, by, bh);
                                 if (!hit.on || hit.h <= 0 || !OnAnyLine(XB, YB, ax, ay, ah, bx, by, bh).on) return;
@@ -792,7 +822,7 @@ double YchkOutlineOver(float X, float Y, float XB, float YB) {
     // touch the end: where two roofs meet over a wall's end, the roof over
     // the wall's own stretch stops it.
     double R = 0, own = 0;
-    ForEachFaceEdge(floor, faces, [&](float ax, float ay, float ah, float bx, float by, float bh) {
+    ForEachFaceEdgeAt(floor, faces, X, Y, [&](float ax, float ay, float ah, float bx, float by, float bh) {
         LineHit hit;
         if (X == ax && Y == ay) hit = {true, double(ah)};
         else hit = OnAnyLine(X, Y, ax, ay, ah, bx, by, bh);
@@ -820,7 +850,7 @@ double YchkEdgeAlong(float X, float Y, float XB, float YB, int side) {
             .on;
     };
     double R = 0;
-    ForEachFaceEdge(floor, faces, [&](float ax, float ay, float ah, float bx, float by, float bh, float mx, float my) {
+    ForEachFaceEdgeAt(floor, faces, X, Y, [&](float ax, float ay, float ah, float bx, float by, float bh, float mx, float my) {
         const LineHit hit = OnAnyLine(X, Y, ax, ay, ah, bx, by, bh);
         if (!hit.on || hit.h <= 0 || !OnAnyLine(XB, YB, ax, ay, ah, bx, by, bh).on) return;
         const double across = (double(XB) - X) * (double(my) - Y) - (double(YB) - Y) * (double(mx) - X);

@@ -210,6 +210,10 @@ void WallTopsMerge(std::vector<WallTopRow>& walls, double topZ, const std::funct
 // for meeting its ends those filed near them; everyPair tries every room and
 // every element instead, as a check of the former. Returns the number of
 // elements left out because their face coordinates leave 16 bits.
+// The work of the wall phases run so far: the rooms tried for hiding an
+// element and the elements tried for meeting its ends (a measure of how the
+// scan grows with the plan that a loaded machine does not change).
+inline long long WallScanPairsTried = 0;
 int FaceWallScan(hl::Scene& scene, const FaceContext& ctx, const PlanCopy& plan, base::Trap* trap = nullptr,
                   bool everyPair = false);
 

@@ -47,7 +47,7 @@ struct Q3 {
 class LevelRooms {
 public:
     void Clear() { rooms_.clear(); }
-    // Depths are 16-bit; ids are added ascending.
+    // Ids are added ascending.
     void Add(int id, int h1, int h2, int d) { rooms_.push_back({id, h1, h2, d}); }
     // Files the rooms added, in columns of about their mean width: each
     // column's rooms lie together in one list, nearest first.
@@ -64,16 +64,9 @@ public:
             hi = std::max(hi, r.h2);
         }
         cell_ = std::max<long long>(1, width / (long long)rooms_.size());
-        // Nearest first, then in the order added (table order): two stable
-        // passes over the 16-bit depth, low byte then high.
-        for (int shift = 0; shift <= 8; shift += 8) {
-            std::array<int, 257> at{};
-            for (const Room& r : rooms_) ++at[size_t(Byte(r.d, shift)) + 1];
-            for (size_t b = 1; b < at.size(); ++b) at[b] += at[b - 1];
-            sorted_.resize(rooms_.size());
-            for (const Room& r : rooms_) sorted_[size_t(at[size_t(Byte(r.d, shift))]++)] = r;
-            rooms_.swap(sorted_);
-        }
+        // Nearest first, then in the order added (table order). The depths
+        // are worked out wide: a room far out on a large plan lies past 16 bits.
+        std::stable_sort(rooms_.begin(), rooms_.end(), [](const Room& a, const Room& b) { return a.d < b.d; });
         start_.assign(size_t(Col(hi) + 2), 0);
         for (const Room& r : rooms_)
             for (long long c = Col(r.h1); c <= Col(r.h2); ++c) ++start_[size_t(c) + 1];
@@ -103,8 +96,7 @@ private:
         int id, h1, h2, d;
     };
     long long Col(int h) const { return (h - (long long)lo_) / cell_; }
-    static int Byte(int d, int shift) { return ((d + 0x8000) >> shift) & 0xff; }
-    std::vector<Room> rooms_, sorted_;
+    std::vector<Room> rooms_;
     std::vector<int> start_, list_, fill_;  // column c's rooms: list_[start_[c] .. start_[c + 1] - 1]
     int lo_ = 0;
     long long cell_ = 1;
@@ -592,7 +584,10 @@ bool WallPhase::HiddenByRoom(int elemNo) {
         // A level front hides the element when it stands before the element's
         // middle by more than the tolerance.
         const int md = base::CInt((ed1_ + ed2_) / 2.0);
-        const auto hides = [&](int r) { return RoomSpanHides(roomSpans_[size_t(r)]); };
+        const auto hides = [&](int r) {
+            ++WallScanPairsTried;
+            return RoomSpanHides(roomSpans_[size_t(r)]);
+        };
         if (levelRooms_.Any(lo, hi, md - tol - 1, hides)) return true;
         roomGrid_.Meeting(lo, -1, hi, 1, near_);
         for (int r : near_)
@@ -604,6 +599,7 @@ bool WallPhase::HiddenByRoom(int elemNo) {
     for (size_t r = 1; r < rooms.size(); ++r) {
         const auto& R = rooms[r];
         if (!IndoorType(R[5])) continue;
+        ++WallScanPairsTried;
         if (RoomSpanHides(RoomSpan(ctx_.face, R))) return true;
     }
     return false;
@@ -661,6 +657,7 @@ void WallPhase::WallEndCheck(int elemNo) {
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());
     }
+    WallScanPairsTried += (long long)near.size();
     for (int oi : near) {
         const size_t o = size_t(oi);
         const auto& O = elems[o];

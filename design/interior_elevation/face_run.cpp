@@ -12,6 +12,14 @@ elevation::FaceSeg FaceTurn(int face, int kind, int16_t x1, int16_t y1, int16_t 
     return elevation::PlanSegTurn(elevationFace, kind, x1, y1, x2, y2);
 }
 
+bool TurnFits(int face, int kind, int x1, int y1, int x2, int y2) {
+    const int elevationFace = face >= 1 && face <= 4 ? (face + 1) % 4 + 1 : face;
+    const elevation::FaceSegWide w = elevation::PlanSegTurnWide(elevationFace, kind, x1, y1, x2, y2);
+    for (const int v : {w.h1, w.d1, w.h2, w.d2})
+        if (v < -32768 || v > 32767) return false;
+    return true;
+}
+
 int VerticalFitShift(int topZ) {
     if (topZ >= kTopLine) return 0;
     return base::I16(static_cast<long long>(kTopLine - topZ) + 480);

@@ -16,12 +16,17 @@ namespace design::interior_elevation {
 // face 3, 4, 1, 2 (the room's side nearest to the viewer is its wall), so the
 // turn is the elevation's. Columns become points; ends come back x1 <= x2.
 elevation::FaceSeg FaceTurn(int face, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// Whether FaceTurn's coordinates fit 16 bits (worked out wide).
+bool TurnFits(int face, int kind, int x1, int y1, int x2, int y2);
 
 
 // The four faces and the highest point (smallest z) each one reached.
 struct FaceSet {
     std::array<std::vector<FaceElem>, 4> faces;
     std::array<int, 4> topZ{-2970, -2970, -2970, -2970};
+    // Elements (and faces whose own wall) left out because their face
+    // coordinates leave 16 bits.
+    int outOfRange = 0;
 };
 
 // The drawing's top line: a face whose elements reach above it is moved down.

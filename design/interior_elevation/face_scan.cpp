@@ -102,6 +102,8 @@ public:
           em_{scene} {}
 
     bool Run();
+    // Elements left out because their face coordinates leave 16 bits.
+    int outOfRange = 0;
 
 private:
     struct Ends {
@@ -533,6 +535,12 @@ bool Scanner::Run() {
         if (E[4] < 1) continue;
         auto body = [&] {
             const int kind = E[4] % 100;
+            // An element whose face coordinates a 16-bit field cannot hold
+            // (far out on a large plan) is left out and counted.
+            if (!TurnFits(face_, kind, E[0], E[1], E[2], E[3])) {
+                ++outOfRange;
+                return;
+            }
             const elevation::FaceSeg t = FaceTurn(face_, kind, E[0], E[1], E[2], E[3]);
             em_.wallX1 = t.h1, em_.wallY1 = t.d1, em_.wallX2 = t.h2, em_.wallY2 = t.d2;
             if (!Belongs({t.h1, t.d1, t.h2, t.d2})) return;
@@ -582,8 +590,11 @@ void SegmentEmitter::Box(int x1, int z1, int x2, int z2) {
     Seg(x1, z2, x1, z1, wallY1, wallY1);
 }
 
-bool FaceScan(int face, const TenkPlan& plan, hl::Scene& scene, base::Trap* trap) {
-    return Scanner(face, plan, scene, trap).Run();
+bool FaceScan(int face, const TenkPlan& plan, hl::Scene& scene, base::Trap* trap, int* outOfRange) {
+    Scanner scanner(face, plan, scene, trap);
+    const bool done = scanner.Run();
+    if (outOfRange) *outOfRange += scanner.outOfRange;
+    return done;
 }
 
 bool FaceHide(hl::Scene& scene, base::Trap* trap) {
@@ -611,8 +622,17 @@ FaceSet BuildRoomFaces(const TenkPlan& plan, base::Trap* trap,
     if (left) *left = false;
     const int ceilingZ = CeilingZ(plan.module);
     for (int face = 1; face <= 4; ++face) {
+        // A face whose own wall (the room's side) leaves 16 bits cannot be
+        // placed: it is left out, and counted with its elements.
+        const TenkRoomRow& R = plan.room;
+        const bool sideFits = R[7] >= 1000 ? TurnFits(face, 0, R[0], R[1], R[2], R[3]) && TurnFits(face, 0, R[5], R[6], R[5], R[6])
+                                           : TurnFits(face, 0, R[0], R[1], R[2], R[3]);
+        if (!sideFits) {
+            ++set.outOfRange;
+            continue;
+        }
         hl::Scene scene(InteriorPolicy());
-        if (!FaceScan(face, plan, scene, trap) || !FaceHide(scene, trap)) {
+        if (!FaceScan(face, plan, scene, trap, &set.outOfRange) || !FaceHide(scene, trap)) {
             if (left) *left = true;
             return set;
         }

@@ -62,7 +62,10 @@ elevation::FaceSeg RoomSide(int face, const TenkRoomRow& room);
 // The face's segments and polygons into scene (a fresh scene of
 // InteriorPolicy). Each element is one step of the trap when one is given;
 // false when the trap was left.
-bool FaceScan(int face, const TenkPlan& plan, shared::hidden_line::Scene& scene, base::Trap* trap = nullptr);
+// An element whose face coordinates leave 16 bits is left out and counted in
+// *outOfRange (when given).
+bool FaceScan(int face, const TenkPlan& plan, shared::hidden_line::Scene& scene, base::Trap* trap = nullptr,
+              int* outOfRange = nullptr);
 
 // FaceHide: the polygons prepared in row order, then every segment cut
 // against them; pieces cut off a segment are tested against every polygon

@@ -58,6 +58,11 @@ void TenkSaku(const TenkPlan& plan, const std::function<void(int, float, float, 
     ShapeFaceNext(4);
     bool left = false;
     FaceSet set = BuildRoomFaces(plan, &trap, preview, &left);
+    if (set.outOfRange > 0)
+        platform::MsgBox(QStringLiteral("展開図の座標が扱える範囲を超えるため、描けない部材があります（各面の合計 %1 個）。\n"
+                                        "平面図を原点の近くへ移して作成し直してください。")
+                             .arg(set.outOfRange),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("展開図新規作成"));
     if (left) {
         StoreFaces(set);
         return;

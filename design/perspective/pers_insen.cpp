@@ -643,7 +643,7 @@ ProjectedPoint GaiFaceVertex(const PersView& v, int x, int y, int z) {
     if (std::abs(yr - v.eyr) < 1) yr = v.eyr + 1;  // at the eye's depth: one unit in front
     const double t = (v.P - v.eyr) / (yr - v.eyr);
     ProjectedPoint p;
-    p.x = base::I16((xr - v.exr) * t + v.exr);
+    p.x = base::I16((xr - v.exr) * t + v.exr + v.shiftX);
     p.depth = base::I16(yr * std::fabs(t) + v.ty);
     p.z = base::I16(static_cast<long long>(base::I16((zUp - v.ez) * t + v.ez)) + v.offset);
     return p;

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/run_error.h"
+#include "design/drawing_window/zoom.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "platform/canvas.h"
@@ -49,6 +50,11 @@ PersView GaiView(const ViewSliders& sl, int cx, int cy, int extent) {
     v.P = v.eyr + ((((v.eyr - v.cy) * 2 * v.zoom) * 12.83) * 480) / extent / 100;
     v.t0 = (v.P - v.eyr) / (v.cy - v.eyr);
     v.offset = base::I16(1000 - ((1000 - v.ez) * v.t0 + v.ez));
+    // The picture is centred on the house's centre: beyond the picture
+    // frame (a house of many times the usual size) it is moved to the frame's
+    // middle, so that it is seen at all.
+    const double frameLeft = PictureLimits.left * 10.0, frameRight = PictureLimits.right * 10.0;
+    if (cx < frameLeft || cx > frameRight) v.shiftX = std::round((frameLeft + frameRight) / 2 - cx);
     const auto back = BackSides(sl.angle);
     v.back1 = back.first;
     v.back2 = back.second;
@@ -77,7 +83,7 @@ Seen Project(const PersView& v, int x, int y, int zUp, bool asFaces, ProjectedPo
     if (yr <= v.eyr) return Seen::BehindEye;
     const double t = (v.P - v.eyr) / (yr - v.eyr);
     double px = 0, pz = 0, pd = 0, pzo = 0;
-    if (!Store16((xr - v.exr) * t + v.exr, px) || !Store16((zUp - v.ez) * t + v.ez, pz) ||
+    if (!Store16((xr - v.exr) * t + v.exr + v.shiftX, px) || !Store16((zUp - v.ez) * t + v.ez, pz) ||
         !Store16(std::fabs(t) * yr + v.ty, pd) || !Store16(pz + v.offset, pzo))
         return Seen::PastRange;
     p.x = static_cast<int16_t>(px);

@@ -37,6 +37,10 @@ struct PersView {
     double P = 0;             // depth of the picture plane
     double t0 = 0;
     int16_t offset = 0;       // added to every projected vertical
+    // Added to every projected horizontal: the picture is drawn about the
+    // house's centre, which for a house larger than the picture frame can
+    // lie past it; the picture is then moved to the frame's middle.
+    double shiftX = 0;
     int back1 = 0, back2 = 0;  // the house sides turned away from the eye
 };
 

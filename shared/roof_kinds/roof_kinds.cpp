@@ -208,13 +208,17 @@ template <typename Row, typename Test>
 bool AnyNear(const std::vector<Row>& rows, const shared::geometry::BoxGrid* grid, Vec s, Vec b,
              std::vector<int>& found, const Test& test) {
     if (!grid) {
-        for (const Row& r : rows)
+        for (const Row& r : rows) {
+            ++RoofJudgingRowsTried;
             if (test(r)) return true;
+        }
         return false;
     }
     grid->Meeting(std::min(s.x, b.x), std::min(s.y, b.y), std::max(s.x, b.x), std::max(s.y, b.y), found);
-    for (int i : found)
+    for (int i : found) {
+        ++RoofJudgingRowsTried;
         if (test(rows[size_t(i)])) return true;
+    }
     return false;
 }
 
@@ -465,8 +469,13 @@ bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int
     return AlongWall(lines, record, kind, plan, nullptr);
 }
 
-std::vector<std::pair<double, double>> RoofLineWallStretches(const std::vector<RoofLineFields>& lines, int record,
-                                                             const RoofKindPlan& plan) {
+namespace {
+
+// The stretches of one line; with `lk` the plan and the roof's faces as filed
+// for a pass (the faces' planes made there on first need), else gone over
+// at every station.
+std::vector<std::pair<double, double>> WallStretches(const std::vector<RoofLineFields>& lines, int record,
+                                                     const RoofKindPlan& plan, JudgeLookup* lk) {
     std::vector<std::pair<double, double>> out;
     if (record < 1 || record > LastLine(lines)) return out;
     const RoofLineFields& l = Line(lines, record);
@@ -480,7 +489,7 @@ std::vector<std::pair<double, double>> RoofLineWallStretches(const std::vector<R
     if (len < 1) return out;
     const Vec u{(b.x - a.x) / len, (b.y - a.y) / len};
     const Vec left{-u.y, u.x};
-    const int faceSide = FaceSide(lines, l[6] / 100, a, b, left, nullptr);
+    const int faceSide = FaceSide(lines, l[6] / 100, a, b, left, lk);
     std::vector<Vec> sides;
     if (faceSide <= 0) sides.push_back(left);
     if (faceSide >= 0) sides.push_back({-left.x, -left.y});
@@ -496,11 +505,15 @@ std::vector<std::pair<double, double>> RoofLineWallStretches(const std::vector<R
             const double t = (k + 0.5) / stations;
             const Vec s{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
             for (const Vec& beyond : sides) {
-                for (int m = n + 1; m <= floors && !here; ++m) here = StoreyAboveRises(plan, m, s, u, beyond);
-                if (!here && StoreyBeyond(plan, n, s, u, beyond)) {
-                    if (!planesMade) planes = FacePlanes(lines, plan), planesMade = true;
-                    here = !RoofedNoHigher(lines, plan, planes, l[6] / 100,
-                                           {s.x + 78 * beyond.x, s.y + 78 * beyond.y}, h, n);
+                for (int m = n + 1; m <= floors && !here; ++m) here = StoreyAboveRises(plan, m, s, u, beyond, lk);
+                if (!here && StoreyBeyond(plan, n, s, u, beyond, lk)) {
+                    if (lk) {
+                        if (!lk->planesMade) lk->planes = FacePlanes(lines, plan), lk->planesMade = true;
+                    } else if (!planesMade) {
+                        planes = FacePlanes(lines, plan), planesMade = true;
+                    }
+                    here = !RoofedNoHigher(lines, plan, lk ? lk->planes : planes, l[6] / 100,
+                                           {s.x + 78 * beyond.x, s.y + 78 * beyond.y}, h, n, lk);
                 }
                 if (here) break;
             }
@@ -515,6 +528,35 @@ std::vector<std::pair<double, double>> RoofLineWallStretches(const std::vector<R
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<std::pair<double, double>> RoofLineWallStretches(const std::vector<RoofLineFields>& lines, int record,
+                                                             const RoofKindPlan& plan, bool overAll) {
+    if (overAll) return WallStretches(lines, record, plan, nullptr);
+    // The plan's rooms and elements and the roof's faces, filed once for the
+    // line's stations instead of gone over at every one of them.
+    JudgeLookup filed;
+    FileForJudging(filed, lines, plan);
+    return WallStretches(lines, record, plan, &filed);
+}
+
+struct RoofStretchFiling::Filed {
+    const std::vector<RoofLineFields>& lines;
+    const RoofKindPlan& plan;
+    JudgeLookup lk;
+};
+
+RoofStretchFiling::RoofStretchFiling(const std::vector<RoofLineFields>& lines, const RoofKindPlan& plan)
+    : f_(new Filed{lines, plan, {}}) {
+    FileForJudging(f_->lk, lines, plan);
+}
+
+RoofStretchFiling::~RoofStretchFiling() = default;
+
+std::vector<std::pair<double, double>> RoofStretchFiling::operator()(int record) const {
+    return WallStretches(f_->lines, record, f_->plan, &f_->lk);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -61,9 +62,31 @@ bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int
 // end inside the line (the wall's box reaches that far past its line's end).
 // No ridge is built or counted along them: the roof meets the wall there,
 // whatever its faces make of the rest of the line. Empty for a sloped line,
-// or where no storey above rises along it.
+// or where no storey above rises along it. The plan is filed once for the
+// line's stations; `overAll` goes over every room, element and line at each
+// station instead (the same answers: the tests compare both ways).
 std::vector<std::pair<double, double>> RoofLineWallStretches(const std::vector<RoofLineFields>& lines, int record,
-                                                             const RoofKindPlan& plan);
+                                                             const RoofKindPlan& plan, bool overAll = false);
+// The rooms and elements the judging's station tests have tried so far (a
+// measure of how the work grows with the plan that a loaded machine does
+// not change).
+inline long long RoofJudgingRowsTried = 0;
+
+// The same for many lines of one roof plan (a pass over a floor's ridges):
+// the plan and the roof's faces filed once for all of them. The lines and
+// the plan must outlive it and stay as they are while it is asked.
+class RoofStretchFiling {
+public:
+    RoofStretchFiling(const std::vector<RoofLineFields>& lines, const RoofKindPlan& plan);
+    ~RoofStretchFiling();
+    RoofStretchFiling(const RoofStretchFiling&) = delete;
+    RoofStretchFiling& operator=(const RoofStretchFiling&) = delete;
+    std::vector<std::pair<double, double>> operator()(int record) const;
+
+private:
+    struct Filed;
+    std::unique_ptr<Filed> f_;
+};
 
 struct RoofEndNeighbours {
     int record1 = 0, touch1 = 0, far1 = 0, kind1 = 0;

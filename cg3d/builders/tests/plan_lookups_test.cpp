@@ -231,7 +231,7 @@ TEST_F(PlanLookups, RoomAndWallQuestionsOnRandomPlansMatchEveryRow) {
 TEST_F(PlanLookups, RoofQuestionsOnRandomTablesMatchEveryRow) {
     std::mt19937 rng(870);
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    int lineHits = 0, faceHits = 0, cuts = 0;
+    int lineHits = 0, faceHits = 0, cuts = 0, edgeHits = 0;
     for (int plan = 0; plan < 30; ++plan) {
         ClearRoofTables(1);
         BuildFloor = 1;
@@ -267,6 +267,7 @@ TEST_F(PlanLookups, RoofQuestionsOnRandomTablesMatchEveryRow) {
         struct Answers {
             std::vector<double> heights;
             std::vector<float> points;
+            std::vector<double> edges;  // the edge along a wall and the outline over its end
         };
         std::vector<std::array<float, 4>> asks;
         for (int q = 0; q < 600; ++q) {
@@ -291,6 +292,8 @@ TEST_F(PlanLookups, RoofQuestionsOnRandomTablesMatchEveryRow) {
                     a.heights.push_back(r);
                     for (float v : {xc, yc, xn, yn}) a.points.push_back(v);
                 }
+                a.edges.push_back(YchkEdgeAlong(p[0], p[1], p[2], p[3]));
+                a.edges.push_back(YchkOutlineOver(p[0], p[1], p[2], p[3]));
             }
             return a;
         };
@@ -307,6 +310,8 @@ TEST_F(PlanLookups, RoofQuestionsOnRandomTablesMatchEveryRow) {
             ASSERT_EQ(every.heights[i], indexed.heights[i]) << "plan " << plan << " answer " << i;
         for (size_t i = 0; i < every.points.size(); ++i)
             ASSERT_EQ(Bits(every.points[i]), Bits(indexed.points[i])) << "plan " << plan << " point " << i;
+        ASSERT_EQ(every.edges, indexed.edges) << "plan " << plan;
+        for (double e : every.edges) edgeHits += e != 0;
         for (size_t i = 0; i < every.heights.size(); i += 7) {
             lineHits += every.heights[i] != 0;
             faceHits += every.heights[i + 3] != 0 || every.heights[i + 4] != 0;
@@ -317,6 +322,7 @@ TEST_F(PlanLookups, RoofQuestionsOnRandomTablesMatchEveryRow) {
     EXPECT_GT(lineHits, 100);
     EXPECT_GT(faceHits, 2000) << faceHits;
     EXPECT_GT(cuts, 2000) << cuts;
+    EXPECT_GT(edgeHits, 100) << edgeHits;
 }
 
 // The plan clean-up before the roof as it went through every pair: entrance

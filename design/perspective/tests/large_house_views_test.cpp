@@ -15,6 +15,7 @@
 #include "design/project/design_model.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
+#include "platform/canvas.h"
 #include "design/testing/open_project.h"
 #include "design/testing/tiled_house.h"
 #include "tools/projgen/house_gen.h"
@@ -81,7 +82,9 @@ TEST_F(LargeHouseViews, ExteriorPerspectiveModelWholeAndNoErrorBox) {
         EXPECT_EQ(Told(0), QStringList{});
         // Every edge on the eye's side is in the picture.
         EXPECT_GT(m.projNext - 1, (m.edgeNext - 1) / 2);
-        if (c.n == 2) EXPECT_GT(pers_test::Blacks(PszWindow()->canvas().image()), 1000);
+        // The 4 x 4 house's centre lies past the picture frame: the picture is
+        // moved into it.
+        EXPECT_GT(pers_test::Blacks(PszWindow()->canvas().image()), 1000);
         const int before = int(boxes.shown().size());
         boxes.answer(platform::MsgResult::Yes);  // 瓦線を表示しますか？
         GnewPalette()->Command1_Click(0);
@@ -90,7 +93,7 @@ TEST_F(LargeHouseViews, ExteriorPerspectiveModelWholeAndNoErrorBox) {
         for (int i = 1; i < m.projNext; ++i) visible += m.proj(7, i) != 0;
         EXPECT_GT(visible, c.minEdges / 10);
         EXPECT_EQ(Told(before), QStringList{});
-        if (c.n == 2) EXPECT_GT(pers_test::Blacks(PszWindow()->canvas().image()), 1000);
+        EXPECT_GT(pers_test::Blacks(PszWindow()->canvas().image()), 1000);
         TearDown();
         errors.clear();
     }
@@ -233,3 +236,283 @@ TEST(ElevationEmitFace, AFullTableIsCountedAndTold) {
 
 }  // namespace
 }  // namespace design::elevation
+
+#include "shared/roof_kinds/roof_kinds.h"
+
+namespace design::testing {
+namespace {
+
+// The stretches along the walls of every level roof line, with the plan filed
+// once for a line's stations and once for a pass over every line, equal those
+// found by going over every room, element and line at every station, on fixture houses with a storey above
+// their lower roofs, tiled 1, 2 x 2 and 4 x 4.
+TEST(LargeHouseIndexes, RoofLineWallStretchesFiledEqualThePlainScan) {
+    int lines = 0, stretches = 0;
+    for (const char* file : {"l_upper_wing.txt", "lean_to_step.txt", "three_floor.txt", "full_house.txt"}) {
+        for (const int n : {1, 2, 4}) {
+            SCOPED_TRACE(::testing::Message() << file << " " << n);
+            QFile f(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + QLatin1String(file)));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const projgen::House house = projgen::TileHouse(
+                projgen::NumberRoofRings(projgen::ParseHouse(QString::fromUtf8(f.readAll()))), n, n);
+            testing_support::TempProgramFolder pf;
+            projgen::WriteHouse(house, pf.dataPath());
+            OpenProject(pf.dataPath(), house.code);
+            const int last = RoofPlanData.lines.size() == 0
+                                 ? 0
+                                 : std::min<int>(RoofPlanNext(1, 1, 1) - 1, RoofPlanData.lines.UBound(3));
+            const std::vector<shared::RoofLineFields> roof =
+                shared::RoofLinesOf(last, [](int fi, int r) { return RoofPlanData.lines(1, fi, r); });
+            const shared::RoofKindPlan plan = shared::RoofKindPlanOf(
+                ModuleSize, [](int k) { return ProjectSettings.InBounds(k) ? int(ProjectSettings(k)) : 0; },
+                PlanElementTable,
+                [](int fl) { return PlanElementNext.InBounds(1, fl) ? int(PlanElementNext(1, fl)) : 1; }, RoomTable,
+                [](int fl) { return RoomNext.InBounds(fl) ? int(RoomNext(fl)) : 1; });
+            const shared::RoofStretchFiling pass(roof, plan);
+            for (int r = 1; r <= last; ++r) {
+                const auto plain = shared::RoofLineWallStretches(roof, r, plan, true);
+                EXPECT_EQ(shared::RoofLineWallStretches(roof, r, plan), plain) << "record " << r;
+                EXPECT_EQ(pass(r), plain) << "record " << r;
+                ++lines;
+                stretches += int(plain.size());
+            }
+        }
+    }
+    EXPECT_GT(lines, 700);
+    EXPECT_GT(stretches, 10) << "the houses have lines along walls";
+}
+
+}  // namespace
+}  // namespace design::testing
+
+namespace design::testing {
+namespace {
+
+// The elevation's wall scan asks the rooms and wall ends filed near each
+// element; on the fixture houses tiled 1, 2 x 2 and 4 x 4 every face comes
+// out line for line as when every room and wall end is tried.
+TEST(LargeHouseIndexes, ElevationWallScanFiledEqualsEveryPairTried) {
+    namespace el = design::elevation;
+    namespace hl = shared::hidden_line;
+    int lines = 0;
+    // Fixture houses (by file) and random houses of tools/projgen (by seed),
+    // whose partitions end anywhere up to a wall.
+    const std::vector<QString> houses = {QStringLiteral("full_house.txt"), QStringLiteral("l_upper_wing.txt"),
+                                         QStringLiteral("bay_house.txt"), QStringLiteral("85"), QStringLiteral("10006"),
+                                         QStringLiteral("1178"), QStringLiteral("26")};
+    for (const QString& which : houses) {
+        for (const int n : {1, 2, 4}) {
+            SCOPED_TRACE(::testing::Message() << which.toStdString() << " " << n);
+            QString text;
+            bool seed = false;
+            const uint32_t number = which.toUInt(&seed);
+            if (seed) {
+                text = projgen::MakeRandomHouse(number).description;
+            } else {
+                QFile f(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + which));
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                text = QString::fromUtf8(f.readAll());
+            }
+            projgen::House one = projgen::ParseHouse(text);
+            if (!seed) one = projgen::NumberRoofRings(one);
+            const projgen::House house = projgen::TileHouse(one, n, n);
+            testing_support::TempProgramFolder pf;
+            projgen::WriteHouse(house, pf.dataPath());
+            OpenProject(pf.dataPath(), house.code);
+            base::Trap trap([](int) { return base::TrapAnswer::Ignore; });
+            el::StageData data;
+            ASSERT_TRUE(el::StageFromDesign(data, ProjectSettings(9) == 0 ? 3 : ProjectSettings(9), trap));
+            for (int face = 1; face <= 4; ++face) {
+                SCOPED_TRACE(face);
+                std::string text[2];
+                int outOfRange[2] = {};
+                for (const bool everyPair : {false, true}) {
+                    const hl::Policy pol = el::FacePassPolicy({});
+                    hl::Scene scene(pol);
+                    el::FaceContext ctx;
+                    ctx.face = face;
+                    ctx.stagePolyEnd = std::max(data.roof.polyNext, 1);
+                    ctx.markPolyMax = data.roof.roofFaceMark;
+                    ctx.markLineStart = data.roof.markedLineStart;
+                    ctx.roofPolyTo = data.roof.roofFaceNext - 1;
+                    ctx.lineDrop = el::LoadFace(face, data.roof, scene);
+                    ctx.lineLoaded = scene.lineNext;
+                    el::FacePlanePass(scene, ctx, 1);
+                    outOfRange[everyPair] = el::FaceWallScan(scene, ctx, data.plan, &trap, everyPair);
+                    text[everyPair] = hl::SceneText(scene, true, 'W');
+                    if (!everyPair) lines += scene.lineNext - 1;
+                }
+                EXPECT_EQ(outOfRange[0], outOfRange[1]);
+                EXPECT_TRUE(text[0] == text[1]);
+            }
+        }
+    }
+    EXPECT_GT(lines, 3000);
+}
+
+}  // namespace
+}  // namespace design::testing
+
+namespace design::testing {
+namespace {
+
+// How the work of a step grows with the house, counted, not timed: the
+// fixture house with its roof faces tiled 1, 2 x 2 and 4 x 4 (4 and 16
+// times the plan). Filed, a step's work grows by at most the bound it keeps
+// for 4 times the house; going over everything (the check that the count can
+// fail) it grows by more than 8 from 4 to 16 times.
+struct Growth {
+    double first = 0, second = 0;  // 4x over 1x, 16x over 4x
+};
+template <class Work>
+Growth GrowthOf(const char* file, const Work& work) {
+    long long at[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const int n = 1 << i;
+        QFile f(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + QLatin1String(file)));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const projgen::House house =
+            projgen::TileHouse(projgen::NumberRoofRings(projgen::ParseHouse(QString::fromUtf8(f.readAll()))), n, n);
+        testing_support::TempProgramFolder pf;
+        projgen::WriteHouse(house, pf.dataPath());
+        OpenProject(pf.dataPath(), house.code);
+        at[i] = std::max<long long>(work(), 1);
+    }
+    return {double(at[1]) / double(at[0]), double(at[2]) / double(at[1])};
+}
+
+TEST(LargeHouseGrowth, ElevationWallScanWorkGrowsAsTheHouse) {
+    namespace el = design::elevation;
+    for (const bool everyPair : {false, true}) {
+        SCOPED_TRACE(everyPair);
+        const Growth g = GrowthOf("full_house.txt", [everyPair] {
+            base::Trap trap([](int) { return base::TrapAnswer::Ignore; });
+            el::StageData data;
+            if (!el::StageFromDesign(data, ProjectSettings(9) == 0 ? 3 : ProjectSettings(9), trap)) return 0LL;
+            const long long before = el::WallScanPairsTried;
+            for (int face = 1; face <= 4; ++face) {
+                const shared::hidden_line::Policy pol = el::FacePassPolicy({});
+                shared::hidden_line::Scene scene(pol);
+                el::FaceContext ctx;
+                ctx.face = face;
+                ctx.stagePolyEnd = std::max(data.roof.polyNext, 1);
+                ctx.lineDrop = el::LoadFace(face, data.roof, scene);
+                ctx.lineLoaded = scene.lineNext;
+                el::FaceWallScan(scene, ctx, data.plan, &trap, everyPair);
+            }
+            return el::WallScanPairsTried - before;
+        });
+        if (!everyPair) {
+            // 5.3 and 6.7 today: below the 16 of a scan over every pair, not
+            // yet the 5 of a plan-sized step.
+            EXPECT_LE(g.first, 8.0);
+            EXPECT_LE(g.second, 8.0);
+        } else {
+            EXPECT_GT(g.second, 8.0);
+        }
+    }
+}
+
+TEST(LargeHouseGrowth, RoofLineWallStretchesWorkGrowsAsTheHouse) {
+    for (const bool overAll : {false, true}) {
+        SCOPED_TRACE(overAll);
+        const Growth g = GrowthOf("lean_to_step.txt", [overAll] {
+            const int last = RoofPlanData.lines.size() == 0
+                                 ? 0
+                                 : std::min<int>(RoofPlanNext(1, 1, 1) - 1, RoofPlanData.lines.UBound(3));
+            const std::vector<shared::RoofLineFields> roof =
+                shared::RoofLinesOf(last, [](int fi, int r) { return RoofPlanData.lines(1, fi, r); });
+            const shared::RoofKindPlan plan = shared::RoofKindPlanOf(
+                ModuleSize, [](int k) { return ProjectSettings.InBounds(k) ? int(ProjectSettings(k)) : 0; },
+                PlanElementTable,
+                [](int fl) { return PlanElementNext.InBounds(1, fl) ? int(PlanElementNext(1, fl)) : 1; }, RoomTable,
+                [](int fl) { return RoomNext.InBounds(fl) ? int(RoomNext(fl)) : 1; });
+            const long long before = shared::RoofJudgingRowsTried;
+            const shared::RoofStretchFiling pass(roof, plan);
+            for (int r = 1; r <= last; ++r) {
+                if (overAll) shared::RoofLineWallStretches(roof, r, plan, true);
+                else pass(r);
+            }
+            return shared::RoofJudgingRowsTried - before;
+        });
+        if (!overAll) {
+            EXPECT_LE(g.first, 5.0);
+            EXPECT_LE(g.second, 5.0);
+        } else {
+            EXPECT_GT(g.second, 8.0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace design::testing
+
+#include "design/interior_elevation/face_scan.h"
+#include "design/interior_elevation/room_pick.h"
+#include "design/interior_elevation/tenk_new.h"
+
+namespace design::testing {
+namespace {
+
+// The interior elevations of every room of floors 1 and 2 of the dense
+// fixture house and of random house 85 tiled 4 x 4, each room picked at its
+// middle as a click picks it: every room is developed, none ends with an
+// error; what lies past the faces' 16 bits is left out and counted, and the
+// room's other faces are drawn.
+TEST(LargeHouseInteriorElevations, EveryRoomOfTheLargeHouseIsDeveloped) {
+    namespace ie = design::interior_elevation;
+    for (const bool random : {false, true}) {
+    SCOPED_TRACE(random);
+    QFile f(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/dense_house.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const projgen::House house = projgen::TileHouse(
+        projgen::ParseHouse(random ? projgen::MakeRandomHouse(85).description : QString::fromUtf8(f.readAll())), 4, 4);
+    testing_support::TempProgramFolder pf;
+    projgen::WriteHouse(house, pf.dataPath());
+    OpenProject(pf.dataPath(), house.code);
+    int rooms = 0, outOfRange = 0, farCount = 0;
+    std::optional<ie::TenkPlan> farRoom;
+    std::vector<std::string> failed;
+    for (int fl = 1; fl <= 2; ++fl)
+        for (int r = 1; r < RoomNext(fl); ++r) {
+            const int type = std::abs(int(RoomTable(5, fl, r)));
+            if (type == 0 || type > 100 || RoomTable(8, fl, r) >= 1000) continue;
+            const double x = (RoomTable(1, fl, r) + RoomTable(3, fl, r)) / 2.0;
+            const double y = (RoomTable(2, fl, r) + RoomTable(4, fl, r)) / 2.0;
+            try {
+                const auto picked = ie::PickRoom(fl, x / 10.0, y / 10.0);
+                if (!picked) continue;
+                ie::TenkPlan plan;
+                plan.room = picked->room;
+                plan.elems = picked->elems;
+                plan.module = ProjectSettings(10);
+                plan.halfWall = ie::HalfWall(ProjectSettings(8), plan.module);
+                plan.libFolder = testing_support::BuildProgramFolder();
+                const ie::FaceSet faces = ie::BuildRoomFaces(plan);
+                ++rooms;
+                outOfRange += faces.outOfRange;
+                if (faces.outOfRange > 0 && !farRoom) farRoom = plan, farCount = faces.outOfRange;
+                int drawn = 0;
+                for (const auto& face : faces.faces) drawn += !face.empty();
+                EXPECT_GE(drawn, 3) << fl << "/" << r;
+            } catch (const base::RunError& e) {
+                failed.push_back(std::to_string(fl) + "/" + std::to_string(r) + ": " + std::to_string(e.number()));
+            }
+        }
+    EXPECT_EQ(failed, std::vector<std::string>{});
+    EXPECT_GT(rooms, 80);
+    // The random house reaches x 30 800: its east rooms' face 2 is past 16 bits.
+    EXPECT_EQ(outOfRange > 0, random);
+    if (farRoom) {
+        // The command names what it left out in one message.
+        platform::ScriptedMsgBoxes boxes;
+        ie::TenkSaku(*farRoom, {});
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown()[0].text.startsWith(
+            QStringLiteral("展開図の座標が扱える範囲を超えるため、描けない部材があります（各面の合計 %1 個）。").arg(farCount)));
+    }
+    }
+}
+
+}  // namespace
+}  // namespace design::testing

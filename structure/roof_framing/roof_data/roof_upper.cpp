@@ -94,11 +94,17 @@ void HigherFaces(RoofDataRun& run) {
     const int last = std::min(run.faceNext - 1, MaxFaces);
     run.higher.assign(size_t(std::max(last, 0)) + 1, {});
     auto usable = [&](int k) { return run.faceVertexCount(k) >= 3 && run.planeC[size_t(k)] != 0; };
+    // Each face's floor and whether it is convex, worked out once, not again
+    // for every face it is tried against.
+    std::vector<int> floorOf(size_t(std::max(last, 0)) + 1, 0);
+    std::vector<char> convex(floorOf.size(), 0);
+    for (int k = 1; k <= last; ++k)
+        if (usable(k)) floorOf[size_t(k)] = run.faceFloor(k), convex[size_t(k)] = ConvexFace(run, k);
     for (int k = 1; k <= last; ++k) {
         if (!usable(k)) continue;
-        const int floor = run.faceFloor(k);
+        const int floor = floorOf[size_t(k)];
         for (int b = 1; b <= last; ++b) {
-            if (b == k || !usable(b) || run.faceFloor(b) != floor || !ConvexFace(run, b)) continue;
+            if (b == k || !usable(b) || floorOf[size_t(b)] != floor || !convex[size_t(b)]) continue;
             if (run.faceMaxX[size_t(b)] <= run.faceMinX[size_t(k)] || run.faceMinX[size_t(b)] >= run.faceMaxX[size_t(k)] ||
                 run.faceMaxY[size_t(b)] <= run.faceMinY[size_t(k)] || run.faceMinY[size_t(b)] >= run.faceMaxY[size_t(k)])
                 continue;
@@ -136,9 +142,15 @@ void HigherFaces(RoofDataRun& run) {
 
 namespace {
 
-// Whether the plan point lies inside the outline of face k (by the crossing count).
+// Whether the plan point lies inside the outline of face k (by the crossing
+// count). A point off the face's extent crosses it an even number of times:
+// the count is left out there.
 bool InsideFace(const RoofDataRun& run, int k, double x, double y) {
     const int n = run.faceVertexCount(k);
+    if (k >= 1 && size_t(k) < run.faceMinX.size() &&
+        (x < run.faceMinX[size_t(k)] || x > run.faceMaxX[size_t(k)] || y < run.faceMinY[size_t(k)] ||
+         y > run.faceMaxY[size_t(k)]))
+        return false;
     bool odd = false;
     for (int v = 1; v <= n; ++v) {
         const double ax = run.vertexX(k, v), ay = run.vertexY(k, v);
@@ -156,7 +168,7 @@ bool BoundsFaceAt(const RoofDataRun& run, int floor, int kind, double ax, double
     const double mx = (ax + bx) / 2, my = (ay + by) / 2;
     for (int k = 1; k <= std::min(run.faceNext - 1, MaxFaces); ++k) {
         const int n = run.faceVertexCount(k);
-        if (n < 3 || run.faceFloor(k) != floor || !InsideFace(run, k, x, y)) continue;
+        if (n < 3 || !InsideFace(run, k, x, y) || run.faceFloor(k) != floor) continue;
         for (int v = 1; v <= n; ++v) {
             if (run.facePolygon(4, k, v) != kind) continue;
             const double px = run.vertexX(k, v), py = run.vertexY(k, v);
@@ -197,8 +209,8 @@ bool PieceStays(const RoofDataRun& run, const shared::geometry::UpperStorey& up,
 int TopFace(const RoofDataRun& run, int floor, double x, double y) {
     int top = 0;
     for (int k = 1; k <= std::min(run.faceNext - 1, MaxFaces); ++k) {
-        if (run.faceVertexCount(k) < 3 || run.planeC[size_t(k)] == 0 || run.faceFloor(k) != floor ||
-            !InsideFace(run, k, x, y))
+        if (run.faceVertexCount(k) < 3 || run.planeC[size_t(k)] == 0 || !InsideFace(run, k, x, y) ||
+            run.faceFloor(k) != floor)
             continue;
         if (top == 0 || run.heightOn(k, x, y) < run.heightOn(top, x, y)) top = k;
     }
@@ -224,7 +236,9 @@ bool Crease(const RoofDataRun& run, int floor, double ax, double ay, double bx, 
 void OverlapValleys(RoofDataRun& run) {
     const int last = std::min(run.faceNext - 1, MaxFaces);
     if (int(run.higher.size()) <= last) return;
-    auto usable = [&](int k) { return run.faceVertexCount(k) >= 3 && run.planeC[size_t(k)] != 0 && ConvexFace(run, k); };
+    std::vector<char> convex(size_t(std::max(last, 0)) + 1, 0);
+    for (int k = 1; k <= last; ++k) convex[size_t(k)] = run.faceVertexCount(k) >= 3 && ConvexFace(run, k);
+    auto usable = [&](int k) { return run.faceVertexCount(k) >= 3 && run.planeC[size_t(k)] != 0 && convex[size_t(k)]; };
     for (int k = 1; k <= last; ++k) {
         if (!usable(k)) continue;
         for (int b = k + 1; b <= last; ++b) {
