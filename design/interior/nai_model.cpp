@@ -66,12 +66,9 @@ SearchBox SearchWindow(const SearchBox& floor, int16_t ex, int16_t ey, int half)
 namespace {
 
 const platform::Color kFill = platform::QBColor(1);
-// Half the side of the first search canvas, in canvas units: about 4.9 m
-// each way from the eye with the 1820 module.
+// Half the side of the smallest first search canvas, in canvas units:
+// about 4.9 m each way from the eye with the 1820 module.
 constexpr int kSearchHalf = 256;
-// Half the side of the largest search canvas round an eye in a room open to
-// the outside: about 9.7 m each way with the 1820 module.
-constexpr int kSeenReach = 512;
 
 bool FillTest(const platform::Canvas& c, double x, double y) {
     const platform::Color p = c.Point(x / 10, y / 10);
@@ -141,7 +138,8 @@ bool RoomInsideFill(const tyo::FloorInput& in, const platform::Canvas& c) {
 }
 
 // Half the side of the first search canvas round the eye: the room box it
-// stands in with a margin, or kSearchHalf where it stands in none.
+// stands in with a margin, kSearchHalf at least (rooms often run on past
+// their boxes).
 int FirstSearchHalf(const tyo::FloorInput& in, int16_t ex, int16_t ey) {
     int half = 0;
     EachRoom(in, [&](const RoomRow& r) {
@@ -152,7 +150,7 @@ int FirstSearchHalf(const tyo::FloorInput& in, int16_t ex, int16_t ey) {
         half = std::max({ex - x1, x2 - ex, ey - y1, y2 - ey}) / 10 + 40;
         return true;
     });
-    return half > 0 ? half : kSearchHalf;
+    return std::max(half, kSearchHalf);
 }
 
 // A wall longer than the room (one line along several rooms) can have its
@@ -1111,22 +1109,28 @@ void NaiBuilder::HandOver() {
 bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
     Setup();
     m_.screen.clear();
-    // The search canvas starts as a box round the eye and doubles while the
-    // fill runs to its edge: a room is found on a canvas of its own size,
-    // whatever the size of the plan. An eye in no room of the plan takes it
-    // up to the whole floor, which tells an eye outside the house; an eye in
-    // a room open to the outside (a porch, a balcony railed by 腰壁) stops at
-    // what it sees round it.
+    // The search canvas starts as the box round the eye's room and doubles
+    // while the fill runs to its edge (a room running on past its box, a
+    // room open to the outside, an eye in no room), up to the whole floor:
+    // a room is found on a canvas of its own size, whatever the size of the
+    // plan.
     const SearchBox floor = FloorSearchBox(in_);
     m_.searchPixels = m_.searchElements = 0;
-    const bool inRoom = EyeInRoom(in_, v.ex, v.ey);
-    for (int half = FirstSearchHalf(in_, v.ex, v.ey);; half *= 2) {
+    for (int half = FirstSearchHalf(in_, v.ex, v.ey);;) {
         const SearchBox box = SearchWindow(floor, v.ex, v.ey, half);
         PrepareSearchCanvas(searchCanvas, box);
         m_.searchPixels += static_cast<long long>(searchCanvas.image().width()) * searchCanvas.image().height();
         const SearchFill fill = FillAroundEye(in_, searchCanvas, v.ex, v.ey);
         m_.searchElements += fill.elements;
-        if (fill.reachedEdge && !(box == floor) && !(inRoom && half >= kSeenReach)) continue;
+        // The box doubled, or the whole floor once the doubled box would
+        // cover a quarter of it.
+        if (fill.reachedEdge && !(box == floor)) {
+            half *= 2;
+            const SearchBox next = SearchWindow(floor, v.ex, v.ey, half);
+            const double area = (next.right - next.left) * (next.bottom - next.top);
+            if (4 * area >= (floor.right - floor.left) * (floor.bottom - floor.top)) half = 32768;
+            continue;
+        }
         room = RoomTests(v, in_, searchCanvas, fill);
         break;
     }
