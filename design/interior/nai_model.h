@@ -78,9 +78,9 @@ struct RoomFound {
     // The eye stands on a drawn wall or opening line: nothing is filled
     // around it and no room is listed.
     bool eyeOnWall = false;
-    // The eye stands in a space the walls close round (not outside the
-    // house) that reaches no room of the floor: an open courtyard. No room
-    // is listed; a floor without rooms entered does not tell, and is searched.
+    // The eye stands in no room of the floor: in a court, closed or open to
+    // the outside, or outside the house. No room is listed; a floor without
+    // rooms entered does not tell, and is searched.
     bool eyeOutsideRooms = false;
 };
 
