@@ -290,10 +290,11 @@ RoomFound RoomTests(NaiClipper& v, const tyo::FloorInput& in, const platform::Ca
     // house. A room is the plan's: the eye in one of its boxes or triangles,
     // or in a space the walls close round that holds one of them (an
     // L-shaped room entered as one rectangle); a fill that runs out past the
-    // whole plan holds no room but the one the eye stands in. A floor with
-    // no rooms entered does not tell, and is searched.
-    if (fill.seeded && FloorHasRooms(in) && !EyeInRoom(in, v.ex, v.ey) &&
-        (fill.reachedEdge || !RoomInsideFill(in, c))) {
+    // whole plan holds no room but the one the eye stands in, and an eye off
+    // the canvas stands beyond every element of the floor. A floor with no
+    // rooms entered does not tell, and is searched.
+    if (FloorHasRooms(in) && !EyeInRoom(in, v.ex, v.ey) &&
+        (!fill.seeded || fill.reachedEdge || !RoomInsideFill(in, c))) {
         out.eyeOutsideRooms = true;
         return out;
     }
@@ -1099,11 +1100,13 @@ void NaiBuilder::HandOver() {
     m_.faceNext = kept + 1;
     m_.view[13] = v.hitX[1], m_.view[14] = v.hitY[1];
     m_.view[15] = v.hitX[2], m_.view[16] = v.hitY[2];
+    // Only a room that was built has a frame to cut to (the hits of a view
+    // with no room may lie anywhere, the plan's origin included).
+    m_.framed = m_.edgeNext > 1;
+    if (!m_.framed) return;
     NaiTurn(v, v.hitX[1], v.hitY[1], m_.frame[0], m_.frame[1]);
     NaiTurn(v, v.hitX[2], v.hitY[2], m_.frame[2], m_.frame[3]);
     m_.frame[4] = ceilingZ, m_.frame[5] = floorZ;
-    // Only a room that was built has a frame to cut to.
-    m_.framed = m_.edgeNext > 1;
 }
 
 bool NaiBuilder::Build(platform::Canvas& searchCanvas) {

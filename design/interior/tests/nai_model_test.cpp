@@ -108,6 +108,21 @@ TEST_F(InteriorModel, RoomSearchMatchesAnIndependentFinder) {
     }
 }
 
+// Eyes beyond every element of the floor, off the whole floor's search
+// canvas, stand in no room: refused as an eye in a court is, without a run
+// error where the view's edge rays 3000 out or the plan's origin lie past
+// 16 bits from the eye.
+TEST_F(InteriorModel, EyeFarOffThePlanIsInNoRoom) {
+    const int16_t views[][4] = {{-20000, 3000, -19000, 3000}, {30000, 20000, 29000, 20000},
+                                {2000, -15000, 2000, -14000}, {32000, 3000, 32500, 3000}};
+    for (const auto& w : views) {
+        bool found = true;
+        EXPECT_EQ(testing_support::ErrorOf([&] { Build(w[0], w[1], w[2], w[3], &found); }), 0) << w[0] << "," << w[1];
+        EXPECT_FALSE(found) << w[0] << "," << w[1];
+        EXPECT_TRUE(room_.eyeOutsideRooms) << w[0] << "," << w[1];
+    }
+}
+
 TEST_F(InteriorModel, RoomFoundBeyondThePerspectiveFrame) {
     // The house moved 9000 to the right and 6000 down, past the frame of the
     // perspective window, its rooms with it: the search canvas grows with
