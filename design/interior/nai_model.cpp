@@ -153,6 +153,33 @@ int FirstSearchHalf(const tyo::FloorInput& in, int16_t ex, int16_t ey) {
     return std::max(half, kSearchHalf);
 }
 
+// The list holds 99 walls. Where more qualify (an eye on a porch or a
+// balcony, whose fill runs round the whole plan), the nearest to the eye are
+// kept, in their order: those in element order would be as likely the far
+// ones, which a large plan cannot turn into the eye frame, and the picture
+// would be empty.
+constexpr size_t kRoomWallSlots = 99;
+void KeepNearestWalls(std::vector<RoomWall>& walls, int16_t ex, int16_t ey, size_t capacity) {
+    if (walls.size() <= capacity) return;
+    auto distance = [&](const RoomWall& w) {
+        const double ax = w.x1 - double(ex), ay = w.y1 - double(ey);
+        const double dx = double(w.x2) - w.x1, dy = double(w.y2) - w.y1;
+        const double len2 = dx * dx + dy * dy;
+        const double t = len2 > 0 ? std::clamp(-(ax * dx + ay * dy) / len2, 0.0, 1.0) : 0.0;
+        return std::hypot(ax + t * dx, ay + t * dy);
+    };
+    std::vector<size_t> order(walls.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return distance(walls[a]) < distance(walls[b]); });
+    std::vector<bool> keep(walls.size(), false);
+    for (size_t i = 0; i < capacity; ++i) keep[order[i]] = true;
+    std::vector<RoomWall> kept;
+    for (size_t i = 0; i < walls.size(); ++i)
+        if (keep[i]) kept.push_back(walls[i]);
+    walls = std::move(kept);
+}
+
 // A wall longer than the room (one line along several rooms) can have its
 // midpoint beside another room, and the room would lose it: the wall is
 // then looked at along its length too, every quarter module, d to either
@@ -326,7 +353,7 @@ RoomFound RoomTests(NaiClipper& v, const tyo::FloorInput& in, const platform::Ca
         // ceiling high: as a point it would fall to the rule against short
         // lines at the eye whenever it stands straight ahead of it.
         Segment s{x1, y1, 5000, x2, y2, static_cast<int16_t>(IsColumn(kind) ? 6150 : 5000)};
-        if (v.Clip(s) == 0 || out.walls.size() >= 99) return;
+        if (v.Clip(s) == 0) return;
         out.walls.push_back({n, s.x1, s.y1, s.x2, s.y2, piece, px1, py1, px2, py2});
     };
     for (int n = 1; n <= in.planNext && ok(n); ++n) {
@@ -340,6 +367,7 @@ RoomFound RoomTests(NaiClipper& v, const tyo::FloorInput& in, const platform::Ca
         }
         test(n, kind, P(1, fl, n), P(2, fl, n), P(3, fl, n), P(4, fl, n), false);
     }
+    KeepNearestWalls(out.walls, v.ex, v.ey, kRoomWallSlots);
     // Annotation lines and furniture.
     v.clipMode = 2;
     if (in.symbols) {

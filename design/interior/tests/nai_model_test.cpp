@@ -1498,8 +1498,9 @@ namespace design::interior {
 namespace {
 
 // Random house 85 tiled 4 x 4: every room of the far copies seen from a
-// third of the way across, along +x, +y, -x and -y, is built without a run
-// error (the depths reached, past 16 bits, are worked out wide).
+// third of the way across, along +x, +y, -x and -y, is built, drawn and
+// rid of hidden lines without a run error (the depths reached, past 16
+// bits, are worked out wide), and the picture shows the room.
 TEST(NaiLargePlan, EveryViewOfTheTiledHouseIsBuilt) {
     testing_support::TempProgramFolder pf;
     design::testing::OpenTiledRandomHouse(pf.dataPath(), 85, 4);
@@ -1522,16 +1523,26 @@ TEST(NaiLargePlan, EveryViewOfTheTiledHouseIsBuilt) {
                 platform::Canvas search;
                 NaiBuilder b(w, tyo::CurrentFloorInput(), nullptr);
                 bool built = false;
-                const int e = testing_support::ErrorOf([&] { built = b.Build(search); });
+                int drawn = 0;
+                const int e = testing_support::ErrorOf([&] {
+                    built = b.Build(search);
+                    if (!built) return;
+                    NaiDraw(w, NaiZoom(50), NaiEyeHeight(50), nullptr);
+                    NaiHidden(w, NaiZoom(50), NaiEyeHeight(50), nullptr);
+                    for (int i = 0; i < w.edgeNext - 1 - kFrameSlots; ++i) drawn += w.screen[size_t(i)][6] != 0;
+                });
                 ++views;
                 errors += e != 0;
                 refused += e == 0 && !built;
                 EXPECT_EQ(e, 0) << "floor " << floor << " room " << r << " looking " << d[0] << "," << d[1];
+                // The room is drawn: never an empty picture.
+                if (e == 0 && built) EXPECT_GT(drawn, 4) << "floor " << floor << " room " << r;
             }
         }
     }
     EXPECT_GT(views, 150);
     EXPECT_EQ(errors, 0);
+    EXPECT_LT(refused, views / 10);
 }
 
 }  // namespace
