@@ -60,10 +60,19 @@ void NaiClipper::WedgeSet(int16_t eyeX, int16_t eyeY, int16_t eyeZ, int16_t targ
     if (a2 > 2 * kPi) a2 -= 2 * kPi;
     if (a2 < a1) up = 2 * kPi, lo = 0;
     else up = a2, lo = a1;
-    e1x = base::CInt(ex + 3000 * std::cos(a1));
-    e1y = base::CInt(ey + 3000 * std::sin(a1));
-    e2x = base::CInt(ex + 3000 * std::cos(a2));
-    e2y = base::CInt(ey + 3000 * std::sin(a2));
+    // The edge rays' ends 3000 out, or nearer on the same rays where 3000
+    // would leave 16 bits (an eye near the edge of a large plan).
+    double reach = 3000;
+    auto keep = [&reach](double from, double d) {
+        if (d > 0) reach = std::min(reach, (32767 - from) / d);
+        if (d < 0) reach = std::min(reach, (-32768 - from) / d);
+    };
+    for (const double a : {a1, a2}) keep(ex, std::cos(a)), keep(ey, std::sin(a));
+    reach = std::max(1.0, std::floor(reach));
+    e1x = base::CInt(ex + reach * std::cos(a1));
+    e1y = base::CInt(ey + reach * std::sin(a1));
+    e2x = base::CInt(ex + reach * std::cos(a2));
+    e2y = base::CInt(ey + reach * std::sin(a2));
     const Point3 eye{ex, ey, ez};
     plane[1] = PlaneFrom(eye, Point3{e1x, e1y, ez});
     plane[2] = PlaneFrom(eye, Point3{e2x, e2y, ez});

@@ -66,12 +66,9 @@ SearchBox SearchWindow(const SearchBox& floor, int16_t ex, int16_t ey, int half)
 namespace {
 
 const platform::Color kFill = platform::QBColor(1);
-// Half the side of the first search canvas, in canvas units: about 4.9 m
-// each way from the eye with the 1820 module.
+// Half the side of the smallest first search canvas, in canvas units:
+// about 4.9 m each way from the eye with the 1820 module.
 constexpr int kSearchHalf = 256;
-// Half the side of the largest search canvas round an eye in a room open to
-// the outside: about 9.7 m each way with the 1820 module.
-constexpr int kSeenReach = 512;
 
 bool FillTest(const platform::Canvas& c, double x, double y) {
     const platform::Color p = c.Point(x / 10, y / 10);
@@ -141,7 +138,8 @@ bool RoomInsideFill(const tyo::FloorInput& in, const platform::Canvas& c) {
 }
 
 // Half the side of the first search canvas round the eye: the room box it
-// stands in with a margin, or kSearchHalf where it stands in none.
+// stands in with a margin, kSearchHalf at least (rooms often run on past
+// their boxes).
 int FirstSearchHalf(const tyo::FloorInput& in, int16_t ex, int16_t ey) {
     int half = 0;
     EachRoom(in, [&](const RoomRow& r) {
@@ -152,7 +150,34 @@ int FirstSearchHalf(const tyo::FloorInput& in, int16_t ex, int16_t ey) {
         half = std::max({ex - x1, x2 - ex, ey - y1, y2 - ey}) / 10 + 40;
         return true;
     });
-    return half > 0 ? half : kSearchHalf;
+    return std::max(half, kSearchHalf);
+}
+
+// The list holds 99 walls. Where more qualify (an eye on a porch or a
+// balcony, whose fill runs round the whole plan), the nearest to the eye are
+// kept, in their order: those in element order would be as likely the far
+// ones, which a large plan cannot turn into the eye frame, and the picture
+// would be empty.
+constexpr size_t kRoomWallSlots = 99;
+void KeepNearestWalls(std::vector<RoomWall>& walls, int16_t ex, int16_t ey, size_t capacity) {
+    if (walls.size() <= capacity) return;
+    auto distance = [&](const RoomWall& w) {
+        const double ax = w.x1 - double(ex), ay = w.y1 - double(ey);
+        const double dx = double(w.x2) - w.x1, dy = double(w.y2) - w.y1;
+        const double len2 = dx * dx + dy * dy;
+        const double t = len2 > 0 ? std::clamp(-(ax * dx + ay * dy) / len2, 0.0, 1.0) : 0.0;
+        return std::hypot(ax + t * dx, ay + t * dy);
+    };
+    std::vector<size_t> order(walls.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return distance(walls[a]) < distance(walls[b]); });
+    std::vector<bool> keep(walls.size(), false);
+    for (size_t i = 0; i < capacity; ++i) keep[order[i]] = true;
+    std::vector<RoomWall> kept;
+    for (size_t i = 0; i < walls.size(); ++i)
+        if (keep[i]) kept.push_back(walls[i]);
+    walls = std::move(kept);
 }
 
 // A wall longer than the room (one line along several rooms) can have its
@@ -292,10 +317,11 @@ RoomFound RoomTests(NaiClipper& v, const tyo::FloorInput& in, const platform::Ca
     // house. A room is the plan's: the eye in one of its boxes or triangles,
     // or in a space the walls close round that holds one of them (an
     // L-shaped room entered as one rectangle); a fill that runs out past the
-    // whole plan holds no room but the one the eye stands in. A floor with
-    // no rooms entered does not tell, and is searched.
-    if (fill.seeded && FloorHasRooms(in) && !EyeInRoom(in, v.ex, v.ey) &&
-        (fill.reachedEdge || !RoomInsideFill(in, c))) {
+    // whole plan holds no room but the one the eye stands in, and an eye off
+    // the canvas stands beyond every element of the floor. A floor with no
+    // rooms entered does not tell, and is searched.
+    if (FloorHasRooms(in) && !EyeInRoom(in, v.ex, v.ey) &&
+        (!fill.seeded || fill.reachedEdge || !RoomInsideFill(in, c))) {
         out.eyeOutsideRooms = true;
         return out;
     }
@@ -327,7 +353,7 @@ RoomFound RoomTests(NaiClipper& v, const tyo::FloorInput& in, const platform::Ca
         // ceiling high: as a point it would fall to the rule against short
         // lines at the eye whenever it stands straight ahead of it.
         Segment s{x1, y1, 5000, x2, y2, static_cast<int16_t>(IsColumn(kind) ? 6150 : 5000)};
-        if (v.Clip(s) == 0 || out.walls.size() >= 99) return;
+        if (v.Clip(s) == 0) return;
         out.walls.push_back({n, s.x1, s.y1, s.x2, s.y2, piece, px1, py1, px2, py2});
     };
     for (int n = 1; n <= in.planNext && ok(n); ++n) {
@@ -341,6 +367,7 @@ RoomFound RoomTests(NaiClipper& v, const tyo::FloorInput& in, const platform::Ca
         }
         test(n, kind, P(1, fl, n), P(2, fl, n), P(3, fl, n), P(4, fl, n), false);
     }
+    KeepNearestWalls(out.walls, v.ex, v.ey, kRoomWallSlots);
     // Annotation lines and furniture.
     v.clipMode = 2;
     if (in.symbols) {
@@ -1101,32 +1128,40 @@ void NaiBuilder::HandOver() {
     m_.faceNext = kept + 1;
     m_.view[13] = v.hitX[1], m_.view[14] = v.hitY[1];
     m_.view[15] = v.hitX[2], m_.view[16] = v.hitY[2];
+    // Only a room that was built has a frame to cut to (the hits of a view
+    // with no room may lie anywhere, the plan's origin included).
+    m_.framed = m_.edgeNext > 1;
+    if (!m_.framed) return;
     NaiTurn(v, v.hitX[1], v.hitY[1], m_.frame[0], m_.frame[1]);
     NaiTurn(v, v.hitX[2], v.hitY[2], m_.frame[2], m_.frame[3]);
     m_.frame[4] = ceilingZ, m_.frame[5] = floorZ;
-    // Only a room that was built has a frame to cut to.
-    m_.framed = m_.edgeNext > 1;
 }
 
 bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
     Setup();
     m_.screen.clear();
-    // The search canvas starts as a box round the eye and doubles while the
-    // fill runs to its edge: a room is found on a canvas of its own size,
-    // whatever the size of the plan. An eye in no room of the plan takes it
-    // up to the whole floor, which tells an eye outside the house; an eye in
-    // a room open to the outside (a porch, a balcony railed by 腰壁) stops at
-    // what it sees round it.
+    // The search canvas starts as the box round the eye's room and doubles
+    // while the fill runs to its edge (a room running on past its box, a
+    // room open to the outside, an eye in no room), up to the whole floor:
+    // a room is found on a canvas of its own size, whatever the size of the
+    // plan.
     const SearchBox floor = FloorSearchBox(in_);
     m_.searchPixels = m_.searchElements = 0;
-    const bool inRoom = EyeInRoom(in_, v.ex, v.ey);
-    for (int half = FirstSearchHalf(in_, v.ex, v.ey);; half *= 2) {
+    for (int half = FirstSearchHalf(in_, v.ex, v.ey);;) {
         const SearchBox box = SearchWindow(floor, v.ex, v.ey, half);
         PrepareSearchCanvas(searchCanvas, box);
         m_.searchPixels += static_cast<long long>(searchCanvas.image().width()) * searchCanvas.image().height();
         const SearchFill fill = FillAroundEye(in_, searchCanvas, v.ex, v.ey);
         m_.searchElements += fill.elements;
-        if (fill.reachedEdge && !(box == floor) && !(inRoom && half >= kSeenReach)) continue;
+        // The box doubled, or the whole floor once the doubled box would
+        // cover a quarter of it.
+        if (fill.reachedEdge && !(box == floor)) {
+            half *= 2;
+            const SearchBox next = SearchWindow(floor, v.ex, v.ey, half);
+            const double area = (next.right - next.left) * (next.bottom - next.top);
+            if (4 * area >= (floor.right - floor.left) * (floor.bottom - floor.top)) half = 32768;
+            continue;
+        }
         room = RoomTests(v, in_, searchCanvas, fill);
         break;
     }

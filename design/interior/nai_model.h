@@ -78,9 +78,9 @@ struct RoomFound {
     // The eye stands on a drawn wall or opening line: nothing is filled
     // around it and no room is listed.
     bool eyeOnWall = false;
-    // The eye stands in a space the walls close round (not outside the
-    // house) that reaches no room of the floor: an open courtyard. No room
-    // is listed; a floor without rooms entered does not tell, and is searched.
+    // The eye stands in no room of the floor: in a court, closed or open to
+    // the outside, or outside the house. No room is listed; a floor without
+    // rooms entered does not tell, and is searched.
     bool eyeOutsideRooms = false;
 };
 
@@ -94,7 +94,8 @@ struct SearchBox {
 // enlarged to hold every element of the floor with 20 units round it.
 SearchBox FloorSearchBox(const tyo::FloorInput& in);
 // The box of half-width `half` round the eye, within the floor's box: the
-// search starts from it and doubles it while the fill runs to its edge.
+// search starts from the eye's room and doubles it while the fill runs to
+// its edge.
 SearchBox SearchWindow(const SearchBox& floor, int16_t ex, int16_t ey, int half);
 void PrepareSearchCanvas(platform::Canvas& c, const SearchBox& b);
 void PrepareSearchCanvas(platform::Canvas& c, const tyo::FloorInput& in);  // the whole floor

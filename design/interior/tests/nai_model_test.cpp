@@ -108,6 +108,21 @@ TEST_F(InteriorModel, RoomSearchMatchesAnIndependentFinder) {
     }
 }
 
+// Eyes beyond every element of the floor, off the whole floor's search
+// canvas, stand in no room: refused as an eye in a court is, without a run
+// error where the view's edge rays 3000 out or the plan's origin lie past
+// 16 bits from the eye.
+TEST_F(InteriorModel, EyeFarOffThePlanIsInNoRoom) {
+    const int16_t views[][4] = {{-20000, 3000, -19000, 3000}, {30000, 20000, 29000, 20000},
+                                {2000, -15000, 2000, -14000}, {32000, 3000, 32500, 3000}};
+    for (const auto& w : views) {
+        bool found = true;
+        EXPECT_EQ(testing_support::ErrorOf([&] { Build(w[0], w[1], w[2], w[3], &found); }), 0) << w[0] << "," << w[1];
+        EXPECT_FALSE(found) << w[0] << "," << w[1];
+        EXPECT_TRUE(room_.eyeOutsideRooms) << w[0] << "," << w[1];
+    }
+}
+
 TEST_F(InteriorModel, RoomFoundBeyondThePerspectiveFrame) {
     // The house moved 9000 to the right and 6000 down, past the frame of the
     // perspective window, its rooms with it: the search canvas grows with
@@ -1483,8 +1498,9 @@ namespace design::interior {
 namespace {
 
 // Random house 85 tiled 4 x 4: every room of the far copies seen from a
-// third of the way across, along +x, +y, -x and -y, is built without a run
-// error (the depths reached, past 16 bits, are worked out wide).
+// third of the way across, along +x, +y, -x and -y, is built, drawn and
+// rid of hidden lines without a run error (the depths reached, past 16
+// bits, are worked out wide), and the picture shows the room.
 TEST(NaiLargePlan, EveryViewOfTheTiledHouseIsBuilt) {
     testing_support::TempProgramFolder pf;
     design::testing::OpenTiledRandomHouse(pf.dataPath(), 85, 4);
@@ -1507,16 +1523,26 @@ TEST(NaiLargePlan, EveryViewOfTheTiledHouseIsBuilt) {
                 platform::Canvas search;
                 NaiBuilder b(w, tyo::CurrentFloorInput(), nullptr);
                 bool built = false;
-                const int e = testing_support::ErrorOf([&] { built = b.Build(search); });
+                int drawn = 0;
+                const int e = testing_support::ErrorOf([&] {
+                    built = b.Build(search);
+                    if (!built) return;
+                    NaiDraw(w, NaiZoom(50), NaiEyeHeight(50), nullptr);
+                    NaiHidden(w, NaiZoom(50), NaiEyeHeight(50), nullptr);
+                    for (int i = 0; i < w.edgeNext - 1 - kFrameSlots; ++i) drawn += w.screen[size_t(i)][6] != 0;
+                });
                 ++views;
                 errors += e != 0;
                 refused += e == 0 && !built;
                 EXPECT_EQ(e, 0) << "floor " << floor << " room " << r << " looking " << d[0] << "," << d[1];
+                // The room is drawn: never an empty picture.
+                if (e == 0 && built) EXPECT_GT(drawn, 4) << "floor " << floor << " room " << r;
             }
         }
     }
     EXPECT_GT(views, 150);
     EXPECT_EQ(errors, 0);
+    EXPECT_LT(refused, views / 10);
 }
 
 }  // namespace
@@ -1527,16 +1553,18 @@ namespace {
 
 // Counted work of the room search per view as the house grows: random house
 // 85 tiled 1 x 1, 2 x 2 and 4 x 4, the rooms of the first copy (the same
-// plan points in each) seen along +x and -y. The canvas cleared for a view
-// stays the size of its room; the plan lines passed over grow with the
-// house, at most 5 times for each 4 times the plan.
+// plan points in each) seen along +x and -y. The canvas cleared for the
+// middle view stays the size of its room; over all the views (a porch open
+// to the outside takes the whole floor) the pixels and the plan lines passed
+// over grow at most 5 times for each 4 times the plan.
 TEST(NaiLargePlan, SearchWorkGrowsNoFasterThanTheHouse) {
-    double pixels[3] = {}, elements[3] = {};
+    double pixels[3] = {}, elements[3] = {}, middle[3] = {};
     int views[3] = {};
     for (int k = 0; k < 3; ++k) {
         testing_support::TempProgramFolder pf;
         design::testing::OpenTiledRandomHouse(pf.dataPath(), 85, 1 << k);
         CurrentFloor = 1;
+        std::vector<long long> each;
         for (int r = 1; r < RoomNext(1); ++r) {
             const int x1 = RoomTable(1, 1, r), y1 = RoomTable(2, 1, r), x2 = RoomTable(3, 1, r), y2 = RoomTable(4, 1, r);
             if (std::abs(int(RoomTable(5, 1, r))) > 100 || x1 >= x2 || y1 >= y2 || RoomTable(6, 1, r) != 0) continue;
@@ -1552,17 +1580,22 @@ TEST(NaiLargePlan, SearchWorkGrowsNoFasterThanTheHouse) {
                 if (testing_support::ErrorOf([&] { b.Build(search); }) != 0) continue;
                 pixels[k] += double(w.searchPixels);
                 elements[k] += double(w.searchElements);
+                each.push_back(w.searchPixels);
                 ++views[k];
             }
         }
+        if (each.empty()) continue;
+        std::nth_element(each.begin(), each.begin() + long(each.size() / 2), each.end());
+        middle[k] = double(each[each.size() / 2]);
     }
     ASSERT_GE(views[0], 10);
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(1 << (2 * k));
         ASSERT_EQ(views[k], views[0]);
-        EXPECT_LE(pixels[k], 1.25 * pixels[0]) << pixels[k] / views[k] << " pixels a view, " << pixels[0] / views[0]
-                                               << " at 1x";
-        if (k > 0) EXPECT_LE(elements[k], 5 * elements[k - 1]);
+        EXPECT_LE(middle[k], 1.25 * middle[0]) << middle[k] << " pixels for the middle view, " << middle[0] << " at 1x";
+        if (k == 0) continue;
+        EXPECT_LE(pixels[k], 5 * pixels[k - 1]);
+        EXPECT_LE(elements[k], 5 * elements[k - 1]);
     }
 }
 
