@@ -311,8 +311,8 @@ void Scanner::OpenFace(int row, int16_t f7, int16_t f8) {
     const TenkElemRow& E = Row(row);
     const int kind = E[4] % 100;
     const int code = E[5] % 100;
-    // Heights never set: drawn at the default the interior perspective takes.
-    if (f7 == 0) f7 = shared::fitting::kUnsetHeightMm, f8 = shared::fitting::kUnsetInteriorHeadMm;
+    // Heights never set: drawn at the one default every view takes.
+    shared::fitting::TakeUnsetHeights(f7, f8);
     open_ = OpenBoxZ(f7, f8, plan_.module);
     em_.kind = kSegOpening;
     if (std::abs(opX2_ - opX1_) < 30 || std::abs(open_.sillZ - open_.headZ) < 30) return;

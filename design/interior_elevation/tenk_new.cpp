@@ -34,6 +34,9 @@ void Unload(const char* name) {
 void ShowPreview() {
     QWidget* w = LoadWindow(QStringLiteral("FormRnew"));
     if (!w) return;
+    // The preview window is the elevation's; here it says what is being
+    // made, in its own caption and so in the main window's title.
+    w->setWindowTitle(QStringLiteral("展開図新規作成"));
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->showMaximized();
     else w->show();
 }

@@ -111,7 +111,18 @@ std::vector<LayoutElement> LayoutFromSite(const SitePlanData& site) {
             for (const auto& e : LayoutNorthArrow(v[0], v[1], v[2], v[3])) out.push_back(e);
             break;
         case 5: out.push_back(Line(v[0], v[1], v[2], v[3], 1)); break;
-        case 7: out.push_back(Line(v[0], v[1], v[2], v[3], 2)); break;
+        case 7: {
+            // A roof line two faces share comes once for each of them: kept
+            // once, or the two dashed copies (one each way) would show solid.
+            const LayoutElement l = Line(v[0], v[1], v[2], v[3], 2);
+            const bool again = std::any_of(out.begin(), out.end(), [&](const LayoutElement& o) {
+                if (o[4] != 2) return false;
+                return (o[0] == l[0] && o[1] == l[1] && o[2] == l[2] && o[3] == l[3]) ||
+                       (o[0] == l[2] && o[1] == l[3] && o[2] == l[0] && o[3] == l[1]);
+            });
+            if (!again) out.push_back(l);
+            break;
+        }
         case 6: out.push_back({v[0], v[1], v[2], 0, 7284}); break;
         default: break;
         }

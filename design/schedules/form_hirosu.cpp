@@ -25,6 +25,9 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
+#include <QtGui/QResizeEvent>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -67,7 +70,20 @@ FormHirosu::FormHirosu(QWidget* parent) : QDialog(parent) {
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    designSize_ = size();
+    designGrid_ = MSFlexGrid1->geometry();
+    const std::array<QPushButton*, 5> buttons{Command1, Command2, Command3, Command4, Command5};
+    for (size_t k = 0; k < buttons.size(); ++k) designButtons_[k] = buttons[k]->pos();
     Form_Load();
+}
+
+void FormHirosu::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (!designSize_.isValid()) return;
+    const int dx = std::max(0, width() - designSize_.width()), dy = std::max(0, height() - designSize_.height());
+    MSFlexGrid1->setGeometry(designGrid_.adjusted(0, 0, dx, dy));
+    const std::array<QPushButton*, 5> buttons{Command1, Command2, Command3, Command4, Command5};
+    for (size_t k = 0; k < buttons.size(); ++k) buttons[k]->move(designButtons_[k] + QPoint(0, dy));
 }
 
 QString FormHirosu::cell(int row, int column) const {

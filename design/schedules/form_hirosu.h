@@ -4,12 +4,16 @@
 // the plan in memory, writes the fitting-list file (code + ".S3") and runs the
 // room-area schedule; the buttons switch the size unit, print the list,
 // choose the printer and export the list and the room areas as CSV.
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
+#include <QtCore/QSize>
 #include <QtWidgets/QDialog>
 
 #include <array>
 #include <vector>
 
 class QPushButton;
+class QResizeEvent;
 class QTableWidget;
 
 namespace design {
@@ -36,6 +40,16 @@ public:
 
     // Text of grid cell (row, column), "" when the cell is empty.
     QString cell(int row, int column) const;
+
+protected:
+    // The grid takes what the window gains (maximised or drawn larger), the
+    // buttons keep to the bottom edge.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QSize designSize_;
+    QRect designGrid_;
+    std::array<QPoint, 5> designButtons_{};
 };
 
 }  // namespace design

@@ -240,6 +240,8 @@ void MDIHForm::Fmenu12_Click() {
         FaceDrawingTable.ReDim(std::array<B, 3>{B{1, 4}, B{1, 5}, B{1, 2}});
         FaceNext.ReDim(std::array<B, 1>{B{1, 4}});
     }
+    // Back at the start panel no drawing is open: no floor read-out stays.
+    SetReadout(5, QString());
     ShowStartPanel(true);
     if (EditMode == 99) ZoomScale = 1.0f;
 }
@@ -321,6 +323,7 @@ void MDIHForm::Fmenu13_Click() {
         Unload("FormHSsk");
         Unload("FormSakuz");
     }
+    SetReadout(5, QString());
     ShowStartPanel(true);
     EditMode = 99;
     ZoomScale = 1.0f;

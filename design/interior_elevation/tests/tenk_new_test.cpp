@@ -96,7 +96,17 @@ TEST_F(InteriorElevationRun, RoomPickedDevelopedEditedAndSaved) {
     // The room on floor 1: developed, then "はい" opens face A in the editor.
     const int shownBefore = static_cast<int>(boxes.shown().size());
     boxes.answer(platform::MsgResult::Yes);
+    // While the faces are developed the preview, and the main window's
+    // title with it, says 展開図新規作成 (not the elevation's caption).
+    QString previewTitle, mainTitle;
+    boxes.onShow([&](const platform::ShownBox&) {
+        if (QWidget* w = FindWindow(QStringLiteral("FormRnew"))) previewTitle = w->windowTitle();
+        mainTitle = main->windowTitle();
+    });
     click(250, 300);
+    boxes.onShow({});
+    EXPECT_EQ(previewTitle, QStringLiteral("展開図新規作成"));
+    EXPECT_FALSE(mainTitle.contains(QStringLiteral("立面図"))) << mainTitle.toStdString();
     ASSERT_EQ(static_cast<int>(boxes.shown().size()), shownBefore + 1);
     EXPECT_EQ(boxes.shown().last().text, QStringLiteral("修正作業へ移りますか？"));
     EXPECT_EQ(boxes.shown().last().title, QStringLiteral("展開図新規作成"));

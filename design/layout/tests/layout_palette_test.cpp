@@ -440,16 +440,17 @@ TEST_F(LayoutPlanFiles, SiteWithTheHouseGivesTheStoredLayoutFile) {
 
 // The house a new user entered, its site plan as generated and edited once:
 // 配置図作成 draws the layout from it (4 boundary sides, the 16 plan lines of
-// floor 1 solid, the 28 roof lines dotted) with the site's module, and
-// 保存して作図終了 stores the 48 lines in face 1: two records after the
-// header, the module 1820 in header word 7.
+// floor 1 solid, the 28 roof lines dotted: 18 lines, as the ten that two
+// faces share are drawn once) with the site's module, and 保存して作図終了
+// stores the 38 lines in face 1: two records after the header, the module
+// 1820 in header word 7.
 TEST_F(LayoutPlanFiles, TheNewUserHousesLayoutDrawnAndStored) {
     ASSERT_TRUE(testing_support::CopyNewUserHouse(tp.dataPath()));
     ProjectCode = QStringLiteral("HOUSE1");
     ModuleSize = 1910;
     Open();
     EXPECT_EQ(main->Readout(1), QStringLiteral("1820"));
-    ASSERT_EQ(FaceNext(1), 49);
+    ASSERT_EQ(FaceNext(1), 39);
     boxes.answer(MsgResult::Yes);
     main->Fmenu12_Click();
     EXPECT_TRUE(errors.isEmpty());

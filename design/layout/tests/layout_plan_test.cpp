@@ -83,6 +83,26 @@ TEST(LayoutGeneration, BoundaryClosesBuildingAndRoofLinesAreOrderedAndCirclesKep
     EXPECT_EQ(row(7), (LayoutElement{1200, 1300, 40, 0, 7284}));
 }
 
+// Roof lines as the site plan holds them, one for each face a line bounds: a
+// ridge or hip two faces share comes twice, in either direction. The layout
+// keeps each once (two dashed copies laid each way show solid); lines that
+// only touch or overlap in part stay.
+TEST(LayoutGeneration, ARoofLineTwoFacesShareIsKeptOnce) {
+    const SitePlanData site = Site({
+        {1000, 500, 3000, 500, 7},   // the ridge, from the first face
+        {0, 0, 1000, 500, 7},        // a hip
+        {3000, 500, 1000, 500, 7},   // the ridge again, the other way
+        {1000, 500, 0, 0, 7},        // the hip again
+        {1000, 500, 3000, 500, 7},   // and once more the same way
+        {1000, 500, 2000, 500, 7},   // part of the ridge only
+        {3000, 500, 4000, 0, 7},
+    });
+    const std::vector<LayoutElement> want = {
+        {1000, 500, 3000, 500, 2}, {0, 0, 1000, 500, 2}, {1000, 500, 2000, 500, 2}, {3000, 500, 4000, 0, 2},
+    };
+    EXPECT_EQ(LayoutFromSite(site), want);
+}
+
 TEST(LayoutGeneration, VerticalNorthMarksPointByTheSignOfDy) {
     for (int dir : {1, -1}) {
         const auto arrow = LayoutNorthArrow(1000, 1000 + dir * 900, 1000, 1000);

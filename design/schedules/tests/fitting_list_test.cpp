@@ -20,6 +20,8 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
+#include <QtGui/QResizeEvent>
+#include <QtCore/QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -214,6 +216,35 @@ TEST_F(FittingListTest, WindowWithoutFittingsKeepsFifteenRowsAndTogglesBack) {
     form.Command5_Click();
     EXPECT_EQ(form.cell(1, 5), QStringLiteral("尺"));
     EXPECT_EQ(form.Command5->text(), QStringLiteral("ｍ表示"));
+}
+
+// Maximised (or drawn larger) the list's grid takes what the window gains
+// and the buttons keep to the bottom edge, below the grid; back at its
+// designed size everything stands where it was designed.
+TEST_F(FittingListTest, TheGridGrowsWithTheWindow) {
+    FormHirosu form;
+    const QSize design = form.size();
+    const QRect grid = form.MSFlexGrid1->geometry();
+    const QPoint close = form.Command1->pos();
+    for (const QSize grown : {QSize(design.width() * 2, design.height() * 3), QSize(design.width() + 1, design.height()),
+                              QSize(design.width(), design.height() + 200)}) {
+        SCOPED_TRACE(testing::Message() << grown.width() << "x" << grown.height());
+        form.resize(grown);
+        QResizeEvent e(grown, design);
+        QCoreApplication::sendEvent(&form, &e);
+        EXPECT_EQ(form.MSFlexGrid1->width(), grid.width() + grown.width() - design.width());
+        EXPECT_EQ(form.MSFlexGrid1->height(), grid.height() + grown.height() - design.height());
+        for (QPushButton* b : {form.Command1, form.Command2, form.Command3, form.Command4, form.Command5}) {
+            EXPECT_GE(b->y(), form.MSFlexGrid1->geometry().bottom());
+            EXPECT_LE(b->geometry().bottom(), grown.height());
+        }
+        EXPECT_EQ(form.Command1->y(), close.y() + grown.height() - design.height());
+    }
+    form.resize(design);
+    QResizeEvent back(design, design);
+    QCoreApplication::sendEvent(&form, &back);
+    EXPECT_EQ(form.MSFlexGrid1->geometry(), grid);
+    EXPECT_EQ(form.Command1->pos(), close);
 }
 
 TEST_F(FittingListTest, WindowTogglesUnitsAndExportsBothCsvFiles) {

@@ -81,6 +81,34 @@ TEST_F(NewUserHouse, ElevationRegeneratedAndDeclinedShowsTheStartPanel) {
     EXPECT_TRUE(main->StartPanelShown());
 }
 
+// Back at the start panel no floor read-out stays, whichever drawing was
+// open and however it ended: the roof plan and the plan detail, saved (保存
+// 確認 はい) or left (作図を中止する はい). Before, " 1階" stayed.
+TEST_F(NewUserHouse, NoFloorReadOutStaysAfterTheRoofPlanOrThePlanDetail) {
+    struct Way {
+        const char* what;
+        void (MDIHForm::*open)();
+        bool save;
+        int mode;
+    };
+    for (const Way& w : {Way{"roof plan saved", &MDIHForm::Fmenu24_Click, true, 4},
+                         Way{"roof plan left", &MDIHForm::Fmenu24_Click, false, 4},
+                         Way{"plan detail saved", &MDIHForm::Fmenu111_Click, true, 20},
+                         Way{"plan detail left", &MDIHForm::Fmenu111_Click, false, 20}}) {
+        SCOPED_TRACE(w.what);
+        boxes.answer(platform::MsgResult::Yes);  // 新規作成しますか？ (the plan detail asks)
+        ((*main).*w.open)();
+        ASSERT_EQ(EditMode, w.mode);
+        EXPECT_FALSE(main->Readout(5).isEmpty());
+        boxes.answer(platform::MsgResult::Yes);
+        if (w.save) main->Fmenu12_Click();
+        else main->Fmenu13_Click();
+        ASSERT_EQ(EditMode, 99);
+        EXPECT_TRUE(main->StartPanelShown());
+        EXPECT_EQ(main->Readout(5), QString());
+    }
+}
+
 // The interior elevation of the 和室: every face is closed by its frame, the
 // wall with the unset sliding door included.
 TEST_F(NewUserHouse, InteriorElevationOfTheWashitsuHasFourFramedFaces) {
@@ -94,8 +122,9 @@ TEST_F(NewUserHouse, InteriorElevationOfTheWashitsuHasFourFramedFaces) {
     });
     ASSERT_NO_FATAL_FAILURE(ClickSakuz(-16, 207));
     boxes.onShow({});
-    // The preview window is the one of both generators, with its one caption.
-    EXPECT_EQ(previewTitle, QStringLiteral("立面図新規作成"));
+    // The preview window is the one of both generators; here its caption
+    // (and so the main window's title) says what is being made.
+    EXPECT_EQ(previewTitle, QStringLiteral("展開図新規作成"));
     EXPECT_EQ(EditMode, 99);
     EXPECT_TRUE(main->StartPanelShown());
     for (int face = 1; face <= 4; ++face) {

@@ -120,8 +120,8 @@ TEST_F(NewUserHouseSite, OpenedAndSavedUnchangedAndReimportedAsStored) {
 
 // The layout generated from the house's site file: the boundary closed in
 // four solid lines, then the outline's 16 solid lines and the 28 roof lines
-// dotted, every line with its left end first (the upper end first when
-// upright).
+// dotted (18 lines: the ten that two faces share are drawn once), every line
+// with its left end first (the upper end first when upright).
 TEST_F(NewUserHouseSite, LayoutFromTheStoredSitePlan) {
     const SitePlanData site = ReadSitePlanFile(folder.dataPath() + "HOUSE1.M8");
     ASSERT_TRUE(site.exists);
@@ -136,7 +136,7 @@ TEST_F(NewUserHouseSite, LayoutFromTheStoredSitePlan) {
     HaiLoad();
     EXPECT_EQ(ModuleSize, 1820);
     EXPECT_EQ(DrawingParams(1, 2), 1820);
-    ASSERT_EQ(FaceNext(1), 49);
+    ASSERT_EQ(FaceNext(1), 39);
     std::vector<Element> got;
     for (int i = 1; i < FaceNext(1); ++i)
         got.push_back({FaceDrawingTable(1, 1, i), FaceDrawingTable(1, 2, i), FaceDrawingTable(1, 3, i),
@@ -156,7 +156,9 @@ TEST_F(NewUserHouseSite, LayoutFromTheStoredSitePlan) {
     EXPECT_EQ(got[21], (Element{1760, 2310, 2720, 1350, 2}));
     EXPECT_EQ(got[22], (Element{800, 1350, 1760, 2310, 2}));
     for (int i = 4; i < 20; ++i) EXPECT_EQ(got[size_t(i)][4], 1) << i;
-    for (int i = 20; i < 48; ++i) EXPECT_EQ(got[size_t(i)][4], 2) << i;
+    for (int i = 20; i < 38; ++i) EXPECT_EQ(got[size_t(i)][4], 2) << i;
+    for (int i = 20; i < 38; ++i)
+        for (int j = 20; j < i; ++j) EXPECT_NE(got[size_t(i)], got[size_t(j)]) << i << " " << j;
     for (const Element& e : got) EXPECT_TRUE(e[0] < e[2] || (e[0] == e[2] && e[1] <= e[3]));
 }
 
