@@ -211,7 +211,7 @@ void RoofDataRoofed(HouseRun& run, const House& h) {
 
 // The roof's area worked from the roof plan (".M2", read from its bytes)
 // and the rooms alone, in m²: each floor's faces (the lines of one face
-// number chained into a ring) sampled on a 20-unit grid; a point inside a
+// number chained into a ring) sampled on a 40-unit grid; a point inside a
 // room of the floor above is no roof of that floor, and where faces of one
 // floor overlap the highest of them there is the roof. Each sample counts
 // its plan area over the cosine of its face's slope. Faces that close no
@@ -338,7 +338,7 @@ double RoofAreaByHand(const QString& m2, int module, int floors, int* open) {
         }
         return false;
     };
-    const double step = 20, cell = std::pow(step * module / 960.0 / 1000.0, 2);
+    const double step = 40, cell = std::pow(step * module / 960.0 / 1000.0, 2);
     double sum = 0;
     for (int floor = 1; floor <= 5; ++floor) {
         double x1 = 1e9, y1 = 1e9, x2 = -1e9, y2 = -1e9;
