@@ -16,6 +16,8 @@ CLASSES = [
      lambda g, t: g == "3D model" and "open to the sky" in t and re.search(r"type 1[23] ", t)),
     ("room open to the sky (3D)", lambda g, t: g == "3D model" and "open to the sky" in t),
     ("roof face inside a room (3D)", lambda g, t: g == "3D model" and "inside the room" in t),
+    ("stair: roof data unframed over the stair hall",
+     lambda g, t: g == "roof data" and "no rafter over" in t and re.search(r"type 1[23] ", t)),
     ("roof data: no rafter over a room", lambda g, t: g == "roof data" and "no rafter over" in t),
     ("roof data: member inside a room above", lambda g, t: g == "roof data" and "inside a room of floor" in t),
     ("roof data area against the plan", lambda g, t: "the roof data's roof area" in t),
