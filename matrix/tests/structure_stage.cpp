@@ -40,6 +40,7 @@
 #include <array>
 #include <cstdlib>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -208,6 +209,159 @@ void RoofDataRoofed(HouseRun& run, const House& h) {
     }
 }
 
+// The roof's area worked from the roof plan (".M2", read from its bytes)
+// and the rooms alone, in m²: each floor's faces (the lines of one face
+// number chained into a ring) sampled on a 40-unit grid; a point inside a
+// room of the floor above is no roof of that floor, and where faces of one
+// floor overlap the highest of them there is the roof. Each sample counts
+// its plan area over the cosine of its face's slope. Faces that close no
+// ring are counted in `open`.
+double RoofAreaByHand(const QString& m2, int module, int floors, int* open) {
+    const QByteArray data = testing_support::ReadAll(m2);
+    const auto word = [&](qsizetype at) { return int(int16_t(uint8_t(data[at]) | (uint8_t(data[at + 1]) << 8))); };
+    if (data.size() < 512) return 0;
+    const int last = word(2);
+    struct Face {
+        int floor = 0;
+        std::vector<std::array<int, 6>> lines;
+        std::vector<std::array<double, 3>> ring;
+        double a = 0, b = 0, c = 0, d = 0;  // plane a x + b y + c z = d
+    };
+    std::map<int, Face> faces;
+    for (int r = 1; r < std::max(2, last) && (r + 1) * 256 <= data.size(); ++r)
+        for (int e = 0; e < 14; ++e) {
+            const qsizetype at = r * 256 + e * 18;
+            if (word(at + 12) <= 0) continue;
+            Face& f = faces[word(at + 12) / 100];
+            f.floor = word(at + 14) % 10;
+            f.lines.push_back({word(at), word(at + 2), word(at + 4), word(at + 6), word(at + 8), word(at + 10)});
+        }
+    std::vector<Face> rings;
+    for (auto& [n, f] : faces) {
+        std::vector<std::array<int, 6>> rest(f.lines.begin() + 1, f.lines.end());
+        std::vector<std::array<int, 3>> pts{{f.lines[0][3], f.lines[0][4], f.lines[0][5]}, {f.lines[0][0], f.lines[0][1], f.lines[0][2]}};
+        bool closed = false;
+        while (!closed) {
+            bool found = false;
+            for (size_t i = 0; i < rest.size() && !found; ++i) {
+                const std::array<int, 3> a{rest[i][0], rest[i][1], rest[i][2]}, b{rest[i][3], rest[i][4], rest[i][5]};
+                std::array<int, 3> next;
+                if (b == pts.back()) next = a;
+                else if (a == pts.back()) next = b;
+                else continue;
+                rest.erase(rest.begin() + long(i));
+                found = true;
+                if (next == pts.front()) closed = true;
+                else pts.push_back(next);
+            }
+            if (!found) break;
+        }
+        if (!closed || pts.size() < 3) {
+            ++*open;
+            continue;
+        }
+        for (const auto& p : pts) f.ring.push_back({double(p[0]), double(p[1]), double(p[2])});
+        // The plane through the ring's first point, the farthest from it and
+        // the one spanning the largest triangle with them.
+        size_t i1 = 0, i2 = 0;
+        double far = 0, area = 0;
+        for (size_t k = 1; k < f.ring.size(); ++k)
+            if (const double dd = std::hypot(f.ring[k][0] - f.ring[0][0], f.ring[k][1] - f.ring[0][1]); dd > far) far = dd, i1 = k;
+        for (size_t k = 1; k < f.ring.size(); ++k) {
+            const double cr = std::abs((f.ring[i1][0] - f.ring[0][0]) * (f.ring[k][1] - f.ring[0][1]) -
+                                       (f.ring[i1][1] - f.ring[0][1]) * (f.ring[k][0] - f.ring[0][0]));
+            if (cr > area) area = cr, i2 = k;
+        }
+        if (area <= 0) continue;
+        const auto& p0 = f.ring[0];
+        const auto& p1 = f.ring[i1];
+        const auto& p2 = f.ring[i2];
+        const double ux = p1[0] - p0[0], uy = p1[1] - p0[1], uz = p1[2] - p0[2];
+        const double vx = p2[0] - p0[0], vy = p2[1] - p0[1], vz = p2[2] - p0[2];
+        f.a = uy * vz - uz * vy, f.b = uz * vx - ux * vz, f.c = ux * vy - uy * vx;
+        f.d = f.a * p0[0] + f.b * p0[1] + f.c * p0[2];
+        if (f.c == 0) continue;
+        rings.push_back(f);
+    }
+    const auto inside = [](const std::vector<std::array<double, 3>>& ring, double x, double y) {
+        bool odd = false;
+        for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+            if ((ring[i][1] > y) != (ring[j][1] > y) &&
+                x < ring[i][0] + (y - ring[i][1]) * (ring[j][0] - ring[i][0]) / (ring[j][1] - ring[i][1]))
+                odd = !odd;
+        return odd;
+    };
+    // Whether walls of a floor stand round the point: a wall of it crosses
+    // the lines from the point to the north, east, south and west.
+    const auto walledIn = [&](int floor, double x, double y) {
+        if (floor > floors || !PlanElementCount.InBounds(floor)) return false;
+        std::array<bool, 4> hit{};
+        for (int e = 1; e < PlanElementCount(floor); ++e) {
+            const int code = PlanElementTable(5, floor, e);
+            if (code % 100 != 1 || (code / 100) % 10 == 3) continue;
+            const double ax = PlanElementTable(1, floor, e), ay = PlanElementTable(2, floor, e);
+            const double bx = PlanElementTable(3, floor, e), by = PlanElementTable(4, floor, e);
+            if ((ay > y) != (by > y)) {
+                const double cx = ax + (y - ay) * (bx - ax) / (by - ay);
+                hit[cx > x ? 1 : 3] = true;
+            }
+            if ((ax > x) != (bx > x)) {
+                const double cy = ay + (x - ax) * (by - ay) / (bx - ax);
+                hit[cy > y ? 2 : 0] = true;
+            }
+        }
+        return hit[0] && hit[1] && hit[2] && hit[3];
+    };
+    const auto inBox = [](int floor, int r, double x, double y) {
+        const double x1 = RoomTable(1, floor, r), y1 = RoomTable(2, floor, r), x2 = RoomTable(3, floor, r), y2 = RoomTable(4, floor, r);
+        return x > std::min(x1, x2) && x < std::max(x1, x2) && y > std::min(y1, y2) && y < std::max(y1, y2);
+    };
+    // The storey above a floor's roof: the rooms of the floor above (a
+    // ベランダ's floor too), and a stair of the roof's own floor where the
+    // walls of the floor above stand round it (its stairwell rises into
+    // that storey).
+    const auto underRoom = [&](int floor, double x, double y) {
+        if (floor + 1 > floors || !RoomCount.InBounds(floor + 1)) return false;
+        for (int r = 1; r < RoomCount(floor); ++r)
+            if (RoomTable(5, floor, r) == 12 && RoomTable(8, floor, r) < 10000 && inBox(floor, r, x, y) && walledIn(floor + 1, x, y)) return true;
+        for (int r = 1; r < RoomCount(floor + 1); ++r) {
+            const int type = RoomTable(5, floor + 1, r);
+            if (type == 0 || std::abs(type) > 100 || type == 6) continue;
+            const double x1 = RoomTable(1, floor + 1, r), y1 = RoomTable(2, floor + 1, r);
+            const double x2 = RoomTable(3, floor + 1, r), y2 = RoomTable(4, floor + 1, r);
+            if (RoomTable(8, floor + 1, r) >= 10000) {
+                const std::vector<std::array<double, 3>> t{{x1, y1, 0}, {x2, y2, 0}, {double(RoomTable(6, floor + 1, r)), double(RoomTable(7, floor + 1, r)), 0}};
+                if (inside(t, x, y)) return true;
+            } else if (x > std::min(x1, x2) && x < std::max(x1, x2) && y > std::min(y1, y2) && y < std::max(y1, y2)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const double step = 40, cell = std::pow(step * module / 960.0 / 1000.0, 2);
+    double sum = 0;
+    for (int floor = 1; floor <= 5; ++floor) {
+        double x1 = 1e9, y1 = 1e9, x2 = -1e9, y2 = -1e9;
+        for (const Face& f : rings)
+            if (f.floor == floor)
+                for (const auto& p : f.ring) x1 = std::min(x1, p[0]), x2 = std::max(x2, p[0]), y1 = std::min(y1, p[1]), y2 = std::max(y2, p[1]);
+        if (x1 > x2) continue;
+        for (double y = y1 + step / 2; y < y2; y += step)
+            for (double x = x1 + step / 2; x < x2; x += step) {
+                const Face* top = nullptr;
+                double topZ = 0;
+                for (const Face& f : rings) {
+                    if (f.floor != floor || !inside(f.ring, x, y)) continue;
+                    const double z = (f.d - f.a * x - f.b * y) / f.c;  // a height code: the smaller, the higher
+                    if (!top || z < topZ) top = &f, topZ = z;
+                }
+                if (!top || underRoom(floor, x, y)) continue;
+                sum += cell * std::sqrt(top->a * top->a + top->b * top->b + top->c * top->c) / std::fabs(top->c);
+            }
+    }
+    return sum;
+}
+
 }  // namespace
 
 void RunStructure(const House& h, HouseRun& run) {
@@ -368,6 +522,38 @@ void RunStructure(const House& h, HouseRun& run) {
     }
 
     RoofDataRoofed(run, h);
+    // The roof data's roof area and the take-off's 屋根面積 against the
+    // roof's area worked from the roof plan and the rooms (within 0.5 m²
+    // and 1 %: the sampling and the 0.1 m² of the stored area).
+    {
+        Finding& area = run.at(kTakeoffCounts, "roof data area");
+        const QString k7 = run.data + QString::fromLatin1(h.code) + QString::fromLatin1(names::ExtRoofData);
+        const QByteArray head = testing_support::ReadAll(k7).left(256);
+        int open = 0;
+        const double byHand = RoofAreaByHand(run.data + QString::fromLatin1(h.code) + QString::fromLatin1(names::ExtRoofPlan), ModuleSize,
+                                             std::min<int>(ProjectSettings(9), MaxFloors), &open);
+        if (head.size() < 256 || byHand <= 0) {
+            area.notApplicable = "no roof";
+        } else {
+            const double stored = int16_t(uint8_t(head[18]) | (uint8_t(head[19]) << 8)) / 10.0;
+            const double tol = std::max(0.5, byHand * 0.01);
+            ++area.checked;
+            if (open > 0) area.breaks.push_back(std::to_string(open) + " roof face(s) of the roof plan close no ring");
+            if (std::fabs(stored - byHand) > tol) {
+                std::ostringstream o;
+                o << "the roof data's roof area " << stored << " m², worked from the roof plan and the rooms " << std::lround(byHand * 100) / 100.0 << " m²";
+                area.breaks.push_back(o.str());
+            }
+            if (const auto listed = row(QStringLiteral("屋根面積"))) {
+                ++takeoff.checked;
+                if (std::fabs(*listed - byHand) > tol) {
+                    std::ostringstream o;
+                    o << "屋根面積 listed " << *listed << " m², worked from the roof plan and the rooms " << std::lround(byHand * 100) / 100.0 << " m²";
+                    takeoff.breaks.push_back(o.str());
+                }
+            }
+        }
+    }
     run.noneIn(kFootingsOpen, "foundation plan", "no floor-level door on floor 1");
     run.noneIn(kColumnsShown, "column plan", "no plain or half column");
     if (!errors.isEmpty()) footings.breaks.push_back("run-time error reported: " + std::to_string(errors.front()));
