@@ -178,7 +178,7 @@ void RoofFaceChain(RoofPlanCopy& roof, RoofWork& work, std::vector<int16_t>& lin
 
 void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t>& lineFace,
                    const std::vector<int16_t>& lineKind, int nosiFlag, int roofLevelMany, int module, bool everyPair,
-                   const RidgeWallStretchList* ridgeWalls) {
+                   const RidgeWallStretchList* ridgeWalls, const PlanCopy* plan) {
     const int lastLine = std::min<int>(roof.lineNext - 1, int(roof.lines.size()) - 1);
     // The lines filed by their first point, at the first line merged: a copy
     // lies within 39 of it in each coordinate. The merge clears codes only,
@@ -199,6 +199,7 @@ void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t
     run.roof = &roof;
     run.lineFace = &lineFace;
     run.lineKind = &lineKind;
+    run.plan = plan;
     // The verges' neighbours looked up among their face's lines.
     const std::vector<int> faceLines = everyPair ? std::vector<int>{} : FaceLineList(run);
     if (!everyPair) run.faceLines = &faceLines;

@@ -93,10 +93,14 @@ void RoofFaceChain(RoofPlanCopy& roof, RoofWork& work, std::vector<int16_t>& lin
 // [t0, t1] along which a ridge runs along a wall (a lean-to's high edge set
 // against the storey above, as the roof-plan judging gives them): the
 // ridge's cap is laid only off them, where the roof meets no wall.
+// `plan`, given, holds the walls a verge's face under it stands on (see
+// HafuDetail).
 using RidgeWallStretchList = std::vector<std::vector<std::pair<double, double>>>;
+struct PlanCopy;
 void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t>& lineFace,
                    const std::vector<int16_t>& lineKind = {}, int nosiFlag = 1, int roofLevelMany = 0,
-                   int module = 1820, bool everyPair = false, const RidgeWallStretchList* ridgeWalls = nullptr);
+                   int module = 1820, bool everyPair = false, const RidgeWallStretchList* ridgeWalls = nullptr,
+                   const PlanCopy* plan = nullptr);
 
 
 // The plan of one run: elements (fields 1..9) and rooms (fields 1..8) of

@@ -129,7 +129,7 @@ bool StageFromDesign(StageData& data, int floors, base::Trap& trap) {
     data.roof.roofFaceNext = roof.faceNumberNext;
     if (!trap.step([&] {
             RoofLineMerge(roof, data.roof, lineFace, lineKind, data.nosiFlag, data.roofLevelMany, data.plan.module,
-                          false, &ridgeWalls);
+                          false, &ridgeWalls, &data.plan);
         }))
         return false;
     for (int f = 1; f <= std::min(floors, 5); ++f)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace design::elevation {
@@ -236,6 +237,41 @@ bool NeighbourLineFind(RoofDetailRun& run, int16_t px, int16_t py, int16_t pz, i
     return false;
 }
 
+namespace {
+
+// How far into its face (polygon `face`) the nearest wall of `floor` lies
+// under the verge from o1 to o2: a wall parallel to it in plan, no more
+// than two modules in, beside the verge for a tenth of its length at
+// least; none when no wall stands under it.
+std::optional<double> WallUnderVerge(const RoofDetailRun& run, int face, P3 o1, P3 o2, int floor) {
+    if (floor < 1 || floor >= int(run.plan->elements.size())) return std::nullopt;
+    const double dx = o2.x - o1.x, dy = o2.y - o1.y, L = std::hypot(dx, dy);
+    if (L < 1) return std::nullopt;
+    const double ux = dx / L, uy = dy / L;
+    // Into the face: the way EdgeInset moves the line.
+    float ix1 = float(o1.x), iy1 = float(o1.y), ix2 = float(o2.x), iy2 = float(o2.y);
+    EdgeInset(run.work, face, ix1, iy1, ix2, iy2, 100);
+    double nx = (ix1 + ix2) / 2.0 - (o1.x + o2.x) / 2.0, ny = (iy1 + iy2) / 2.0 - (o1.y + o2.y) / 2.0;
+    const double nl = std::hypot(nx, ny);
+    if (nl < 1) return std::nullopt;
+    nx /= nl, ny /= nl;
+    const double reach = 2 * 480.0;
+    std::optional<double> best;
+    for (const auto& E : run.plan->elements[size_t(floor)]) {
+        if (E[5] <= 0 || E[5] % 100 != 1) continue;
+        const double d1 = (E[1] - o1.x) * nx + (E[2] - o1.y) * ny, d2 = (E[3] - o1.x) * nx + (E[4] - o1.y) * ny;
+        if (std::abs(d1 - d2) > 2 || std::min(d1, d2) < -2 || std::max(d1, d2) > reach) continue;
+        double a = (E[1] - o1.x) * ux + (E[2] - o1.y) * uy, b = (E[3] - o1.x) * ux + (E[4] - o1.y) * uy;
+        if (a > b) std::swap(a, b);
+        if (std::min(b, L) - std::max(a, 0.0) < L / 10) continue;
+        const double d = std::max(0.0, (d1 + d2) / 2);
+        if (!best || d < *best) best = d;
+    }
+    return best;
+}
+
+}  // namespace
+
 void HafuDetail(RoofDetailRun& run, P3 p1, P3 p2) {
     const P3 o1 = p1, o2 = p2;
     const double dx = p2.x - p1.x, dy = p2.y - p1.y, dz = p2.z - p1.z;
@@ -262,11 +298,21 @@ void HafuDetail(RoofDetailRun& run, P3 p1, P3 p2) {
     // The face under the verge.
     if (!run.roof || run.curLine < 1 || run.curLine >= int(run.roof->lines.size())) return;
     const int f8 = run.roof->lines[run.curLine][8];
-    const double w = (f8 / 10) * (96.0 / run.module) * 10;
+    double w = (f8 / 10) * (96.0 / run.module) * 10;
+    const int face = run.lineFace && run.curLine < int(run.lineFace->size()) ? (*run.lineFace)[run.curLine] : 0;
+    // The face stands on the wall of the roof's storey under the verge: a
+    // verge drawn over the eaves outline of a face entered by its corners
+    // stores no overhang of its own though it lies outside the wall; under
+    // a verge with no wall beneath it (an open porch's side) nothing stands
+    // to hide the posts and walls behind the verge board.
+    if (run.plan) {
+        const std::optional<double> under = WallUnderVerge(run, face, o1, o2, f8 % 10);
+        if (!under) return;
+        w = *under;
+    }
     const double stepx = w / L * dx, stepy = w / L * dy;
     const double D = std::abs(dx) > std::abs(dy) ? dx : dy;
     const double rw = std::abs(dz / D * w);
-    const int face = run.lineFace && run.curLine < int(run.lineFace->size()) ? (*run.lineFace)[run.curLine] : 0;
     float ix1 = float(o1.x), iy1 = float(o1.y), ix2 = float(o2.x), iy2 = float(o2.y);
     EdgeInset(run.work, face, ix1, iy1, ix2, iy2, w);
     P3 i1{ix1, iy1, o1.z}, i2{ix2, iy2, o2.z};

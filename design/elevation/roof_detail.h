@@ -24,6 +24,9 @@ struct RoofDetailRun {
     const std::vector<int16_t>* lineFace = nullptr;
     const std::vector<int16_t>* lineKind = nullptr;
     int curLine = 0;
+    // The plan whose walls the face under a verge stands on (null: the
+    // face stands at the verge moved in by its stored overhang alone).
+    const PlanCopy* plan = nullptr;
     // The chained lines ordered by face, then by number, for
     // NeighbourLineFind (null: it goes over the whole table).
     const std::vector<int>* faceLines = nullptr;

@@ -64,8 +64,13 @@ ColumnDefaults HasiraDefaults(const base::RecordFile& spec, const master::Member
         s = (file.woodCode(13) - 1) / 14 + 1;
         settled = c >= 1 && c <= 10;
     }
-    if (!settled && members.recordCount() >= 1) {
-        c = (members.materialEntry(1) - 1) / 14 + 1;
+    // Else the member "柱" of the member table (record 2, entry 3), the very
+    // member a take-off writes into the ".S1" as wood item 2: a column placed
+    // before the first take-off takes the species it takes after it (the
+    // sill brace's, record 1 entry 2, is no column's).
+    constexpr int kColumnMember = 5;
+    if (!settled && members.recordCount() >= 2) {
+        c = (members.materialEntry(kColumnMember) - 1) / 14 + 1;
         if (c < 1 || c > 10) c = 0;
     }
     ColumnDefaults d;

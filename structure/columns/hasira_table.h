@@ -31,7 +31,8 @@ struct ColumnDefaults {
 
 // The defaults from the project's ".S1" file (record 8 byte 76, the
 // column's material; record 10 byte 36, the size) or else from "ZAISET.K"
-// (record 1 byte 84); `previous` is the class of the previous call. Neither
+// (its member "柱", record 2 byte 168); `previous` is the class of the
+// previous call. Neither
 // file is created or deleted here.
 ColumnDefaults HasiraDefaults(const base::RecordFile& spec, const master::MemberMaterialTable& members,
                               int previous);

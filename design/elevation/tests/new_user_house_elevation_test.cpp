@@ -642,6 +642,73 @@ TEST(ElevationHandEnteredHouse, PostsOnAnEaveLineStopAtTheFasciasFoot) {
     EXPECT_GE(uprights, 10) << "the five posts on the eave line, two edges each";
 }
 
+// design/elevation/tests/fixtures/lean_to_porch_post.txt: the posts of an
+// open porch stand under a lean-to's verges, 480 units inside the eave and
+// inside the verges, which lie 480 outside the house's side walls and store
+// no overhang of their own (the lean-to entered by its corners). Seen from
+// the side the near post stands behind the verge board and shows up to its
+// foot: each edge's top follows the slope (rising 0.2 in 1, its two edges
+// 64 apart: 12.8 units apart), between the roof over it (the lean-to at
+// 3024 mm over the edge nearer the eave, 3048 over the other: z 4555 and
+// 4542) and the board's foot some 60 under it, not at the eave's height
+// (4645) where the face under the verge, stood at the verge itself,
+// hid it. Turned a quarter round, faces 1 and 3 are the sides.
+TEST(ElevationHandEnteredHouse, PorchPostUnderALeanTosVergeRisesToTheVergeBoard) {
+    const QString text = QString::fromUtf8(testing_support::ReadAll(
+        testing_support::SourceFile(QStringLiteral("design/elevation/tests/fixtures/lean_to_porch_post.txt"))));
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned);
+        QStringList lines = text.split(u'\n');
+        if (turned)
+            for (QString& l : lines) {
+                QStringList w = l.split(u' ', Qt::SkipEmptyParts);
+                if (w.isEmpty()) continue;
+                std::vector<std::pair<int, int>> points;
+                if (w[0] == QStringLiteral("room") || w[0] == QStringLiteral("wall")) points = {{1, 2}, {3, 4}};
+                else if (w[0] == QStringLiteral("roof")) points = {{1, 2}, {4, 5}};
+                else if (w[0] == QStringLiteral("plan")) points = {{1, 2}};
+                for (const auto& [a, b] : points) {
+                    const int x = w[a].toInt(), y = w[b].toInt();
+                    w[a] = QString::number(4320 - y);
+                    w[b] = QString::number(x);
+                }
+                if (w[0] == QStringLiteral("room")) {
+                    const int x1 = w[1].toInt(), y1 = w[2].toInt(), x2 = w[3].toInt(), y2 = w[4].toInt();
+                    w[1] = QString::number(std::min(x1, x2)), w[3] = QString::number(std::max(x1, x2));
+                    w[2] = QString::number(std::min(y1, y2)), w[4] = QString::number(std::max(y1, y2));
+                }
+                l = w.join(u' ');
+            }
+        const design::elevation::BuiltFaces built = StoredHouseFaces(
+            [&lines](const QString& data) {
+                testing_support::WriteAll(data + QStringLiteral("house.txt"), lines.join(u'\n').toUtf8());
+                projgen::GenerateProject(data + QStringLiteral("house.txt"), data);
+                return true;
+            },
+            QStringLiteral("LEANPP"));
+        for (const int f : turned ? std::array{1, 3} : std::array{2, 4}) {
+            SCOPED_TRACE(f);
+            const auto& face = built.faces[f];
+            std::vector<std::pair<int, int>> edges;  // top, h of the posts' uprights from the ground
+            for (int i = 1; i < face.next; ++i) {
+                const auto& e = face.elements[i];
+                if (e[4] != 1 || e[0] != e[2] || std::max(e[1], e[3]) != 6150) continue;
+                const int top = std::min(e[1], e[3]);
+                if (top < 5800) edges.push_back({top, e[0]});
+            }
+            std::sort(edges.begin(), edges.end());
+            ASSERT_EQ(edges.size(), 2u);
+            EXPECT_EQ(std::abs(edges[1].second - edges[0].second), 64);
+            // The lower top stands under the lower part of the roof.
+            EXPECT_NEAR(edges[1].first - edges[0].first, 12.8, 3) << "the post's top does not follow the verge";
+            EXPECT_GE(edges[0].first, 4542) << "the post rises into the roof";
+            EXPECT_GE(edges[1].first, 4555) << "the post rises into the roof";
+            EXPECT_LE(edges[0].first, 4542 + 70) << "the post stops short of the verge board";
+            EXPECT_LE(edges[1].first, 4555 + 70) << "the post stops short of the verge board";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace design::testing
 

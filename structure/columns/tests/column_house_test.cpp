@@ -150,12 +150,15 @@ TEST_F(ColumnHouse, GeneratedEditedListedAndSaved) {
 // 一等柱; the half columns (vertical at (2880, 2880), horizontal at
 // (3360, 2880)) give kinds 8 and 7; the H-section, hollow, round and
 // concrete columns give none. Floor 2 has no columns. The classes are the
-// master data's: "ZAISET.K" record 1 byte 84 holds 29, species class 3.
+// master data's: with no ".S1" yet, the member "柱" of "ZAISET.K" (record 2
+// byte 168) holds 1, species class 1 (杉), the species a take-off writes
+// into the ".S1" for the columns (its sill brace at record 1 byte 84, 29,
+// 米松, is no column's).
 TEST_F(ColumnFullHouse, GeneratedListedSavedAndReopened) {
     main->StartKind(3);
     ASSERT_EQ(StructDrawState, 3);
     ASSERT_EQ(ProjectSettings(9), 2);
-    EXPECT_EQ(Records(1), (QStringList{"960 960 2 3 1", "1920 0 2 3 1", "2880 2880 8 3 1", "3360 2880 7 3 1"}));
+    EXPECT_EQ(Records(1), (QStringList{"960 960 2 1 1", "1920 0 2 1 1", "2880 2880 8 1 1", "3360 2880 7 1 1"}));
     EXPECT_EQ(ColumnCount(2), 1);
 
     // A through column with no column above is refused; (960, 960) becomes a
@@ -163,15 +166,15 @@ TEST_F(ColumnFullHouse, GeneratedListedSavedAndReopened) {
     CurrentFloor = 1;
     Command(9, 1920, 960);
     Command(11, 960, 960);
-    EXPECT_EQ(Records(1), (QStringList{"960 960 202 3 1", "1920 0 2 3 1", "2880 2880 8 3 1", "3360 2880 7 3 1"}));
+    EXPECT_EQ(Records(1), (QStringList{"960 960 202 1 1", "1920 0 2 1 1", "2880 2880 8 1 1", "3360 2880 7 1 1"}));
     EXPECT_EQ(ColumnCount(2), 1);
 
     StructToolCode.code = 18;
     HasiraCmd();
     const QString list = base::FromSjis(testing_support::ReadAll(QuantityListPath()));
-    EXPECT_EQ(list, QStringLiteral("\"1階 米松　　　 ３ｍ柱  3.5寸 一 等 柱\",1,\"本\"\r\n"
-                                   "\"1階 米松　　　 ３ｍ柱 半　柱 一等並柱\",2,\"本\"\r\n"
-                                   "\"1階 米松　　　 ４ｍ柱  3.5寸 一 等 柱\",1,\"本\"\r\n"))
+    EXPECT_EQ(list, QStringLiteral("\"1階 杉　　　　 ３ｍ柱  3.5寸 一 等 柱\",1,\"本\"\r\n"
+                                   "\"1階 杉　　　　 ３ｍ柱 半　柱 一等並柱\",2,\"本\"\r\n"
+                                   "\"1階 杉　　　　 ４ｍ柱  3.5寸 一 等 柱\",1,\"本\"\r\n"))
         << list.toStdString();
 
     boxes.answer(platform::MsgResult::OK);
@@ -181,14 +184,14 @@ TEST_F(ColumnFullHouse, GeneratedListedSavedAndReopened) {
     EXPECT_EQ(Words(k3, 0, 7), (std::vector<int16_t>{2, 3, 0, 0, 0, 10, 1820}));
     EXPECT_EQ(Words(k3, 10, 4), (std::vector<int16_t>{960, 3360, 0, 2880}));
     EXPECT_EQ(Words(k3, 15, 4), (std::vector<int16_t>{0, 0, 0, 0}));
-    EXPECT_EQ(Words(k3, 128, 20), (std::vector<int16_t>{960, 960, 202, 3, 1, 1920, 0, 2, 3, 1, 2880, 2880, 8, 3, 1,
-                                                         3360, 2880, 7, 3, 1}));
+    EXPECT_EQ(Words(k3, 128, 20), (std::vector<int16_t>{960, 960, 202, 1, 1, 1920, 0, 2, 1, 1, 2880, 2880, 8, 1, 1,
+                                                         3360, 2880, 7, 1, 1}));
 
     // Opened again as stored, the same records.
     boxes.answer(platform::MsgResult::No);  // 新規作成しますか？
     main->StartKind(3);
     ASSERT_EQ(StructDrawState, 3);
-    EXPECT_EQ(Records(1), (QStringList{"960 960 202 3 1", "1920 0 2 3 1", "2880 2880 8 3 1", "3360 2880 7 3 1"}));
+    EXPECT_EQ(Records(1), (QStringList{"960 960 202 1 1", "1920 0 2 1 1", "2880 2880 8 1 1", "3360 2880 7 1 1"}));
     EXPECT_EQ(ColumnCount(2), 1);
     EXPECT_TRUE(errors.isEmpty());
 }

@@ -222,16 +222,25 @@ TEST(ColumnMasterFiles, DefaultClassesFromTheS1FileAndMembers) {
         {10, 141, 1, 57, 5, 1},   // 141 → 11: refused, "ZAISET.K" gives 5
         {10, 141, 1, 200, 1, 1},  // "ZAISET.K" out of range → 1
         {5, 29, 15, 43, 4, 1},    // fewer than 8 records: the file is left, "ZAISET.K" gives 4
+        // The shipped member table: 柱 of 杉 (entry 1), its sill brace
+        // (土台火打) of 米松 (29): a column takes the 柱's species, as it
+        // does once a take-off has written it into the ".S1".
+        {5, 0, 0, 1, 1, 1},
+        {0, 0, 0, 1, 1, 1},
     };
     for (const Case& c : cases) {
-        testing_support::WriteAll(s1, Records(c.s1Records, {{8, 76, c.s1Material}, {10, 36, c.s1Size}}));
+        if (c.s1Records > 0) testing_support::WriteAll(s1, Records(c.s1Records, {{8, 76, c.s1Material}, {10, 36, c.s1Size}}));
+        else QFile::remove(s1);
         QFile::remove(zaiset);
-        if (c.zaisetMaterial >= 0) testing_support::WriteAll(zaiset, Records(1, {{1, 84, c.zaisetMaterial}}));
+        // The member "柱" (record 2 entry 3); the sill brace (record 1 entry
+        // 2) of another species.
+        if (c.zaisetMaterial >= 0)
+            testing_support::WriteAll(zaiset, Records(2, {{1, 84, 29 == c.zaisetMaterial ? 15 : 29}, {2, 168, c.zaisetMaterial}}));
         const ColumnDefaults d = run();
         EXPECT_EQ(d.species, c.species) << c.s1Material;
         EXPECT_EQ(d.size, c.size) << c.s1Material;
         EXPECT_EQ(StructStringTable(12), " " + QString::number(c.species));
-        EXPECT_TRUE(QFile::exists(s1));
+        EXPECT_EQ(QFile::exists(s1), c.s1Records > 0);
     }
     // Neither file present: the previous class stays, and nothing is created.
     QFile::remove(s1);

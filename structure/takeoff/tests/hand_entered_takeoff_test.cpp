@@ -195,15 +195,17 @@ TEST_F(HandEnteredHouseTakeoff, SpecificationAndStructuralRowsWorkedByHand) {
     // 0/90 Japanese, cut by the sill plan to 桧's 6 and 4 m (joists 杉 4 and 3
     // m); 21 post stones: 28 m of ties in 4 m stock, 7. Columns of the saved
     // plan: 11 code 2 and 2 code 3 on floor 1, 6 code 2 on floor 2, species
-    // class 3 (米松). Beams without depth: 69.16 m counted once per stretch,
+    // class 1 (杉), the member "柱" of the master data (the plan was made
+    // before this first take-off wrote the ".S1", whose wood item 2 is the
+    // same member). Beams without depth: 69.16 m counted once per stretch,
     // 69 x 1.2 / 4 = 20.7, 21; upper western joists 26 short pieces.
     const QStringList timber = {
         "7,\"土台:桧     \",\"一等   \",\"105×105× 6\",6,\"本\"", "7,\"土台:桧     \",\"一等   \",\"105×105× 4\",2,\"本\"",
         "7,\"大引:桧     \",\"一等   \",\" 90× 90× 4\",7,\"本\"", "7,\"床束:桧     \",\"一等   \",\" 90× 90× 6\",1,\"本\"",
         "7,\"床束:桧     \",\"一等   \",\" 90× 90× 4\",1,\"本\"", "7,\"根がらみ:桧     \",\"一等   \",\" 12× 90× 4\",7,\"本\"",
-        "7,\"1階 ３ｍ柱3.5寸:米松 \",\"一等\",\"105×105× 3\",11,\"本\"",
-        "7,\"1階 ３ｍ柱3.5寸:米松 \",\"一方無地\",\"105×105× 3\",2,\"本\"",
-        "7,\"2階 ３ｍ柱3.5寸:米松 \",\"一等\",\"105×105× 3\",6,\"本\"",
+        "7,\"1階 ３ｍ柱3.5寸:杉 \",\"一等\",\"105×105× 3\",11,\"本\"",
+        "7,\"1階 ３ｍ柱3.5寸:杉 \",\"一方無地\",\"105×105× 3\",2,\"本\"",
+        "7,\"2階 ３ｍ柱3.5寸:杉 \",\"一等\",\"105×105× 3\",6,\"本\"",
         "7,\"桁梁:米松    \",\"一等   \",\"105×180× 4   \",21,\"本\"",
         "7,\"洋根太（１階）:杉     \",\"一等   \",\" 45× 45× 4\",21,\"本\"",
         "7,\"洋根太（１階）:杉     \",\"一等   \",\" 45× 45× 3\",2,\"本\"",
