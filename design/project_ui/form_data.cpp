@@ -321,6 +321,9 @@ QByteArray MergedIndex(const QByteArray& sourceIndex, const QByteArray& targetFi
             const QString code = e.codeText();
             if (base::IsValidProjectCode(code) && HasProjectFiles(target, code)) put(e);
         }
+    // The target's projects that neither index lists (its index cut short or
+    // gone) are listed as the choosers find them in the folder.
+    for (const shared::ProjectIndexEntry& e : shared::UnlistedProjectEntries(target, out)) put(e);
     return out;
 }
 

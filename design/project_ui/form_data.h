@@ -65,8 +65,9 @@ QStringList BackupFiles(const QString& folder);
 
 // The index a copy leaves in `target`: the source's (its records taken
 // whole), with the target's own entries of the projects the source does not
-// list and whose files lie in the target (made after the backup, say), so
-// that every project of the target stays listed.
+// list and whose files lie in the target (made after the backup, say), then
+// the target's projects that neither index lists (UnlistedProjectEntries),
+// so that every project of the target stays listed.
 QByteArray MergedIndex(const QByteArray& sourceIndex, const QByteArray& targetIndex, const QString& target);
 
 // What stopped a copy in one of its folders: a lock name held by something

@@ -1,17 +1,21 @@
 #include "shared/project/project_index.h"
 
+#include "base/bytes.h"
 #include "base/named_failure.h"
 #include "base/paths.h"
 #include "base/project_code.h"
 #include "base/record_file.h"
 #include "base/run_error.h"
 #include "shared/file_names.h"
+#include "shared/project/plan_walk.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -100,6 +104,75 @@ IndexListing ReadProjectIndex(const QString& dataFolder) {
             out.entries.append(entry);
         }
     }
+    out.entries += UnlistedProjectEntries(dataFolder, bytes);
+    return out;
+}
+
+namespace {
+
+// The drawing flag each of a project's drawing files stands for, as the
+// saves set them (the design program's drawings, then the structural ones).
+struct DrawingFlag {
+    const char* ext;
+    int flag;
+};
+constexpr DrawingFlag kDrawingFlags[] = {
+    {".M1", 1},  {".M2", 2},  {".M3", 3},  {".M4", 4},  {".M5", 5},  {".M6", 6},  {".M7", 7},
+    {".M8", 8},  {".M9", 9},  {".HS", 10}, {".RS", 11}, {".M0", 20}, {".K1", 12}, {".K2", 13},
+    {".K3", 14}, {".K4", 15}, {".K5", 16}, {".K6", 17},
+};
+
+// A regular file (not a link) of the folder itself.
+bool IsOwnFile(const QDir& folder, const QString& name) {
+    const QFileInfo info(folder.filePath(name));
+    return info.isFile() && !info.isSymLink() && info.absolutePath() == folder.absolutePath();
+}
+
+}  // namespace
+
+QList<ProjectIndexEntry> UnlistedProjectEntries(const QString& dataFolder, const QByteArray& indexImage) {
+    QList<ProjectIndexEntry> out;
+    const QString normalized = base::NormalizeSeparators(dataFolder);
+    if (normalized.isEmpty()) return out;
+    const QDir folder(normalized);
+    if (!folder.exists()) return out;
+    const QString planExt = QString::fromLatin1(names::ExtPlan);
+    QStringList plans = folder.entryList({QLatin1Char('*') + planExt}, QDir::Files | QDir::NoSymLinks | QDir::CaseSensitive, QDir::NoSort);
+    if (plans.isEmpty()) return out;
+    QSet<QByteArray> listed;
+    const QByteArray whole = WholeIndexImage(indexImage);
+    for (int r = 0; r < WholeRecords(whole); ++r)
+        for (int e = 0; e < 6; ++e) {
+            const ProjectIndexEntry entry = ProjectIndexEntry::unpack(whole, r * RecordBytes + e * ProjectIndexEntry::Bytes);
+            if (entry.isInUse()) listed.insert(entry.code);
+        }
+    std::sort(plans.begin(), plans.end());
+    for (const QString& plan : plans) {
+        if (!plan.endsWith(planExt)) continue;  // the match ignores case; the saves write the extension so
+        const QString code = plan.left(plan.size() - planExt.size());
+        if (!base::IsValidProjectCode(code)) continue;
+        const QByteArray key = ProjectKey(code);
+        if (listed.contains(key) || !IsOwnFile(folder, plan)) continue;
+        // Only the header is needed: the plan is the header and one record or more.
+        QFile file(folder.filePath(plan));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray head = file.read(2 * RecordBytes);
+        if (head.size() < 2 * RecordBytes) continue;
+        PlanFileHeader header;
+        for (int i = 0; i < 126; ++i) header.w[i] = base::GetI16(head, 2 * i);
+        ProjectIndexEntry entry;
+        entry.inUse = '1';
+        entry.code = key;
+        entry.floorCount = static_cast<uint8_t>(header.setting(9));
+        entry.structureCode = static_cast<uint8_t>(header.setting(7) & 0xFF);
+        entry.module = header.module();
+        entry.scaleCode = 1;
+        entry.savedDate = base::DateYYMMDD(QFileInfo(file).lastModified()).toLatin1().left(6);
+        for (const DrawingFlag& d : kDrawingFlags)
+            if (IsOwnFile(folder, code + QString::fromLatin1(d.ext))) entry.setFlag(d.flag, true);
+        listed.insert(key);
+        out.append(entry);
+    }
     return out;
 }
 
@@ -140,7 +213,7 @@ IndexPage IdxList(const QString& dataFolder, int pageStart) {
     RequireFolder(dataFolder);
     IndexPage page;
     const IndexListing listing = ReadProjectIndex(dataFolder);
-    if (listing.recordCount == 0) return page;
+    if (listing.recordCount == 0 && listing.entries.isEmpty()) return page;
     page.count = static_cast<int>(listing.entries.size());
     page.countText = QString::number(page.count);
     for (int r = 0; r < IndexPageRows; ++r) {
@@ -326,9 +399,24 @@ QList<ProjectIndexEntry> CompactIndexSlots(const QByteArray& indexBytes) {
 namespace {
 
 // The update of a save on the index image; false when no slot was chosen.
-bool ApplyIndexUpdate(base::RecordFile& file, const QString& code, const IndexUpdateData& data) {
+bool ApplyIndexUpdate(base::RecordFile& file, const QString& dataFolder, const QString& code,
+                      const IndexUpdateData& data) {
     MakeWhole(file);
     QList<ProjectIndexEntry> slotList = CompactIndexSlots(file.bytes());
+    // The projects of the folder that the index does not list are written
+    // into it after its own entries, in the order the listing shows them, with
+    // a free slot left after them as after the index's own.
+    if (const QList<ProjectIndexEntry> found = UnlistedProjectEntries(dataFolder, file.bytes()); !found.isEmpty()) {
+        const qsizetype before = slotList.size();
+        QList<ProjectIndexEntry> used;
+        for (const ProjectIndexEntry& e : slotList)
+            if (e.isInUse()) used.append(e);
+        used += found;
+        qsizetype needed = std::max(before, (used.size() + 5) / 6 * 6);
+        if (used.size() == needed) needed += 6;
+        slotList = used;
+        while (slotList.size() < needed) slotList.append(ProjectIndexEntry::Free());
+    }
     const QByteArray key = ProjectKey(code);
     const QByteArray blanks(6, ' ');
     int chosen = -1;
@@ -376,7 +464,7 @@ void UpdateProjectIndex(const QString& dataFolder, const QString& code, const In
     Lock(lock);
     FinishLeftSaves(dataFolder);
     base::RecordFile file(path);
-    if (ApplyIndexUpdate(file, code, data)) file.commit();
+    if (ApplyIndexUpdate(file, dataFolder, code, data)) file.commit();
 }
 
 void StageProjectIndexUpdate(const QString& dataFolder, const QString& code, const IndexUpdateData& data,
@@ -384,7 +472,7 @@ void StageProjectIndexUpdate(const QString& dataFolder, const QString& code, con
     Lock(lock);
     FinishLeftSaves(dataFolder);
     base::RecordFile file(IndexPath(dataFolder));
-    if (ApplyIndexUpdate(file, code, data)) file.commit(batch);
+    if (ApplyIndexUpdate(file, dataFolder, code, data)) file.commit(batch);
 }
 
 void SaveProjectFiles(const QString& dataFolder, const QString& code, const IndexUpdateData* data,
@@ -398,7 +486,7 @@ void SaveProjectFiles(const QString& dataFolder, const QString& code, const Inde
     stage(batch);
     if (data) {
         base::RecordFile file(IndexPath(dataFolder));
-        if (ApplyIndexUpdate(file, code, *data)) file.commit(batch);
+        if (ApplyIndexUpdate(file, dataFolder, code, *data)) file.commit(batch);
     }
     batch.commit();
     if (then) then();

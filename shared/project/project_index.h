@@ -22,9 +22,10 @@ namespace shared {
 inline constexpr int IndexPageRows = 12;
 inline constexpr int IndexMarkColumns = 12;
 
-// The entries in use of the index of `dataFolder`, in file order. Entries
-// whose code fails the project-code check are skipped. A missing or empty
-// index gives no entries; nothing is created or deleted. A save of the
+// The entries in use of the index of `dataFolder`, in file order, then the
+// projects of the folder that it does not list (UnlistedProjectEntries).
+// Entries whose code fails the project-code check are skipped. A missing or
+// empty index lists only the projects found; nothing is created or deleted. A save of the
 // folder left among its renames (its index among its files) is finished
 // first, under the index lock, so that its project is listed.
 struct IndexListing {
@@ -54,7 +55,8 @@ QString StructureName(int structureCode);        // "木造" outside 1..6
 QString IndexDateText(const QByteArray& yymmdd, int pivot = 50);
 
 // One page of the chooser: rows s+1 .. s+12 (empty rows past the count) and
-// the count field (empty when the index has no record).
+// the count field (empty when the index has no record and the folder no
+// project that it does not list).
 struct IndexPage {
     QString countText;
     std::array<IndexRowCells, IndexPageRows> rows;  // an empty row has empty cells
@@ -92,8 +94,9 @@ bool DeleteDrawingFiles(const QString& dataFolder, const QString& code, int from
 // The extensions the batch delete removes, in order.
 QList<QString> ProjectFileExtensions();
 
-// The update after a save: compacts the index, finds or adds the project's
-// entry, sets flag `flagPosition`, today's date, floor count, structure,
+// The update after a save: compacts the index, takes in the projects of the
+// folder that it does not list (after its own entries, as listed), finds or
+// adds the project's entry, sets flag `flagPosition`, today's date, floor count, structure,
 // module and scale code 1, and rewrites the index. Raises RunError.
 struct IndexUpdateData {
     int flagPosition = 1;
@@ -149,6 +152,19 @@ QString ProjectIndexPath(const QString& dataFolder);
 // reader and writer of the index takes its bytes so, so that a cut record's
 // projects stay listed and a save never writes them away.
 QByteArray WholeIndexImage(const QByteArray& fileBytes);
+
+// The entries of the projects lying in `dataFolder` that the index image
+// `indexImage` (whole records) does not list, in code order: each project
+// whose code passes the project-code check and whose plan file (".M1", a
+// regular file of the folder itself) holds a plan (two records or more).
+// Stray files, a code that is no code and a plan file too short to be one
+// give none. Each is built from what the folder holds: floor count,
+// structure and module from the plan's header, the date from the plan
+// file's time, scale code 1, and the drawing flag of each drawing file of
+// the project found. So an index cut short (or gone) still lists every
+// project of its folder, and the next save writes them back into it.
+// Only reads.
+QList<ProjectIndexEntry> UnlistedProjectEntries(const QString& dataFolder, const QByteArray& indexImage);
 
 // The compacted working copy of an index file's bytes (slots in use first,
 // six more when the last record's sixth entry is in use).

@@ -35,7 +35,8 @@ KozoRowCells KozoRowText(const shared::ProjectIndexEntry& entry, int number) {
 KozoPage KozoIdxList(const QString& dataFolder, int pageStart) {
     KozoPage page;
     const shared::IndexListing listing = shared::ReadProjectIndex(dataFolder);
-    if (listing.recordCount == 0) return page;
+    // No index and no project found in the folder: the rows keep what they showed.
+    if (listing.recordCount == 0 && listing.entries.isEmpty()) return page;
     page.hasIndex = true;
     page.count = static_cast<int>(listing.entries.size());
     for (int r = 0; r < ChooserRows; ++r) {

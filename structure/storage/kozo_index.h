@@ -27,8 +27,10 @@ struct KozoPage {
     int count = 0;
     std::array<KozoRowCells, ChooserRows> rows;
 };
-// The page of the index of `dataFolder` after `pageStart` entries. A missing
-// or empty index gives no page and is left as it is.
+// The page of the index of `dataFolder` after `pageStart` entries, with the
+// projects of the folder that it does not list after its own. A missing or
+// empty index over a folder of no project gives no page; the index is left
+// as it is.
 KozoPage KozoIdxList(const QString& dataFolder, int pageStart);
 
 // Clears drawing flags 12..19 of the project's entry (true when one changed).

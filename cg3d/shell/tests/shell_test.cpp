@@ -441,6 +441,33 @@ TEST_F(ShellFixture, ChooserListsTheEnteredHouseAndKeepsTheFolderUntilChosen) {
     EXPECT_EQ(Model().ModuleSize, 1820);
     EXPECT_EQ(main->Label2[0]->text(), QStringLiteral("HOUSE1"));
     EXPECT_EQ(ChooserRow, 0);
+    // A project past the cut (its plan and roof plan in the folder, its entry
+    // lost) is listed after the index's own, marked from its files, and taken
+    // by 選択; the index is left as it was.
+    const QString cut = pf.path() + QStringLiteral("CUT/");
+    QDir().mkpath(cut);
+    WriteAll(cut + QStringLiteral("MPLNDAT.IDX"), index.left(100));
+    for (const QString ext : {".M1", ".M2"})
+        WriteAll(cut + QStringLiteral("NEW1") + ext, ReadAll(pf.dataPath() + QStringLiteral("HOUSE1") + ext));
+    WriteAll(cut + QStringLiteral("NOTES.M1"), "not a plan");
+    {
+        FormFile dlg(main.get());
+        dlg.Text1->setText(cut);
+        EXPECT_EQ(dlg.Label18->text(), QStringLiteral("2"));
+        EXPECT_EQ(dlg.Label2[0]->text().trimmed(), QStringLiteral("HOUSE1"));
+        const QStringList row1 = {dlg.Label20[1]->text(), dlg.Label2[1]->text().trimmed(), dlg.Label3[1]->text(),
+                                  dlg.Label5[1]->text(),  dlg.Label7[1]->text(),           dlg.Label8[1]->text(),
+                                  dlg.Label9[1]->text()};
+        // The floor count is the plan header's: the design program's save keeps 3 there for a house of 2.
+        EXPECT_EQ(row1, (QStringList{"2", "NEW1", "3", "1820mm", "★", "★", ""}));
+        EXPECT_TRUE(dlg.Label2[2]->text().isEmpty());
+        EXPECT_EQ(ReadAll(cut + QStringLiteral("MPLNDAT.IDX")), index.left(100));
+        dlg.Label2_Click(1);
+        dlg.Command1_Click();
+    }
+    EXPECT_EQ(FolderList[1], cut);
+    EXPECT_EQ(ProjectCode, QStringLiteral("NEW1"));
+    EXPECT_EQ(ReadAll(cut + QStringLiteral("MPLNDAT.IDX")), index.left(100));
 }
 
 TEST_F(ShellFixture, FolderSettingsDialog) {

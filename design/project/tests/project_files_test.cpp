@@ -1520,3 +1520,33 @@ TEST_F(ProjectFiles, WallSplitAndColumnDedup) {
 }
 
 }  // namespace
+
+namespace {
+
+// Six houses in a data folder whose index is then cut to 200 bytes (four
+// whole entries): the plan save of a new project writes every house back
+// into the index beside it, read here byte by byte.
+TEST_F(ProjectFiles, APlanSaveOverAnIndexCutShortKeepsEveryProjectOfTheFolder) {
+    const QString d = tp.dataPath();
+    const QStringList houses = {"P1", "P2", "P3", "P4", "P5", "P6"};
+    for (const QString& code : houses)
+        projgen::WriteHouse(projgen::ParseHouse("code " + code + "\nfloors 2\nfloor 1\nwall 0 0 4800 0\n"), d);
+    const QString index = ProjectIndexPath(d);
+    WriteAll(index, ReadAll(index).left(200));
+    ProjectSettings(9) = 2;
+    addPlan(1, {0, 0, 5000, 0, 1});
+    DrawingKind = 100;
+    ASSERT_TRUE(ZumenSave());
+    EXPECT_TRUE(errors.isEmpty());
+    const QByteArray written = ReadAll(index);
+    ASSERT_EQ(written.size(), 256 * 2);
+    QStringList codes;
+    for (int r = 0; r < 2; ++r)
+        for (int e = 0; e < 6; ++e)
+            if (written[256 * r + 42 * e] == '1') codes << QString::fromLatin1(written.mid(256 * r + 42 * e + 1, 6)).trimmed();
+    EXPECT_EQ(codes, houses + QStringList{"AB"});
+    EXPECT_EQ(written.mid(256 + 1, 6), QByteArray("AB    "));  // record 2's first entry
+    EXPECT_EQ(written[256 + 7], char(2));                      // with the project's own floor count
+}
+
+}  // namespace

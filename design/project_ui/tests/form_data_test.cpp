@@ -7,6 +7,7 @@
 #include "base/record_file.h"
 #include "base/run_error.h"
 #include "shared/project/project_index.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -124,6 +125,49 @@ TEST_F(FormDataTest, BackupThenRestoreGivesIdenticalFiles) {
     EXPECT_EQ(ReadAll(data + "ZZ.M1"), QByteArray("only in the data folder"));
     EXPECT_EQ(ReadAll(program.path() + "outside.txt"), QByteArray("outside the data folder"));
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// A restore into a data folder whose index was cut short or lost: the
+// projects made there after the backup, which neither index lists now, are
+// written into the index the restore leaves (read here byte by byte), beside
+// the backup's own.
+TEST_F(FormDataTest, ARestoreListsTheProjectsOfTheFolderThatNeitherIndexLists) {
+    QFile::remove(data + "MPLNDAT.IDX.lck");
+    {
+        FormData form;
+        boxes.answer(MsgResult::Yes);
+        form.Command2->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+    }
+    const auto rawCodes = [](const QByteArray& index) {
+        QStringList codes;
+        for (qsizetype r = 0; r + 256 <= index.size(); r += 256)
+            for (int e = 0; e < 6; ++e)
+                if (index[r + 42 * e] == '1') codes << QString::fromLatin1(index.mid(r + 42 * e + 1, 6)).trimmed();
+        codes.sort();
+        return codes;
+    };
+    for (const int cut : {-1, 0, 41, 100}) {
+        SCOPED_TRACE(cut);
+        for (const QString code : {"NEW1", "NEW2"})
+            projgen::WriteHouse(projgen::ParseHouse("code " + code + "\nfloors 2\nfloor 1\nwall 0 0 4800 0\n"), data);
+        const QString index = shared::ProjectIndexPath(data);
+        ASSERT_EQ(rawCodes(ReadAll(index)), (QStringList{"HOUSE1", "NEW1", "NEW2"}));
+        if (cut < 0)
+            QFile::remove(index);
+        else
+            WriteAll(index, ReadAll(index).left(cut));
+        {
+            FormData form;
+            form.Option1[1]->click();
+            boxes.answer(MsgResult::Yes);
+            form.Command2->click();
+            EXPECT_EQ(form.result(), QDialog::Accepted);
+        }
+        EXPECT_EQ(rawCodes(ReadAll(index)), (QStringList{"HOUSE1", "NEW1", "NEW2"}));
+        EXPECT_EQ(ReadAll(index).size() % 256, 0);
+        EXPECT_TRUE(errors.isEmpty());
+    }
 }
 
 // A restore keeps every project of the data folder listed: one made after

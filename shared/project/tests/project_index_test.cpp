@@ -337,3 +337,148 @@ TEST(ProjectIndexCut, TheWholeEntriesOfACutRecordStayListedThroughEveryChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plan file's first two records: the header with module, structure and
+// floor count, and one record of elements.
+QByteArray PlanBytes(int16_t module, int16_t structure, int16_t floors) {
+    QByteArray plan(512, '\0');
+    auto put = [&](int word, int16_t v) {
+        plan[2 * word] = char(v & 0xFF);
+        plan[2 * word + 1] = char((v >> 8) & 0xFF);
+    };
+    put(45, module);
+    put(60, structure);
+    put(63, floors);
+    return plan;
+}
+
+QByteArray PackedEntries(const QString& d) {
+    QByteArray out;
+    for (const shared::ProjectIndexEntry& e : shared::ReadProjectIndex(d).entries) out += e.pack();
+    return out;
+}
+
+// Names in a data folder that are no project: a plan file too short to hold
+// a plan, a code that is no code, an extension in the wrong case, a link, a
+// folder, a pipe, drawings without a plan.
+void MakeStrays(const QString& d, const QString& elsewhere) {
+    WriteAll(d + "S1.M1", "x");
+    WriteAll(d + "S2.M1", QByteArray(256, '\0'));
+    WriteAll(d + "ab.M1", PlanBytes(1820, 1, 2));
+    WriteAll(d + "TOOLONG.M1", PlanBytes(1820, 1, 2));
+    WriteAll(d + "A-B.M1", PlanBytes(1820, 1, 2));
+    WriteAll(d + ".HID.M1", PlanBytes(1820, 1, 2));
+    WriteAll(d + "S3.m1", PlanBytes(1820, 1, 2));
+    WriteAll(elsewhere + "S4.M1", PlanBytes(1820, 1, 2));
+    QFile::link(elsewhere + "S4.M1", d + "S4.M1");
+    QDir(d).mkdir("S5.M1");
+    ::mkfifo(QFile::encodeName(d + "S6.M1").constData(), 0600);
+    WriteAll(d + "S7.M2", PlanBytes(1820, 1, 2));
+    WriteAll(d + "S7.K1", "k1");
+}
+
+// A project whose plan lies in the folder but that the index does not list
+// (its index cut short or gone) is listed after the index's own entries, as
+// the folder tells it, and a save writes it into the index; names in the
+// folder that are no project never are.
+TEST(ProjectIndexFolder, ProjectsTheIndexDoesNotListAreListedFromTheFolder) {
+    struct Case {
+        const char* what;
+        int indexBytes;  // -1: no index file
+    } cases[] = {{"no index", -1}, {"an empty index", 0}, {"an index cut inside its first entry", 41},
+                 {"an index cut after two entries", 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempProgramFolder folder, other;
+        const QString d = folder.dataPath();
+        for (const QString code : {"AB", "CD", "EF"}) {
+            shared::IndexUpdateData data;
+            shared::UpdateProjectIndex(d, code, data);
+        }
+        const QString index = shared::ProjectIndexPath(d);
+        const QByteArray whole = ReadAll(index);
+        WriteAll(d + "AB.M1", PlanBytes(1820, 1, 2));
+        WriteAll(d + "CD.M1", PlanBytes(1910, 3, 1));
+        WriteAll(d + "CD.M2", "roof");
+        WriteAll(d + "CD.K1", "foundation");
+        WriteAll(d + "CD.M0", "other");
+        WriteAll(d + "EF.M1", PlanBytes(1820, 2, 9));  // a floor count outside 1..5 reads as 3
+        MakeStrays(d, other.dataPath());
+        if (c.indexBytes < 0)
+            QFile::remove(index);
+        else
+            WriteAll(index, whole.left(c.indexBytes));
+        const QStringList inIndex = c.indexBytes >= 100 ? QStringList{"AB", "CD"} : QStringList{};
+        const QStringList names = FolderEntries(d);
+
+        const auto listing = shared::ReadProjectIndex(d);
+        QStringList listed;
+        for (const auto& e : listing.entries) listed << e.codeText();
+        EXPECT_EQ(listed, (QStringList{"AB", "CD", "EF"}));
+        EXPECT_EQ(FolderEntries(d), names) << "a look into the folder wrote in it";
+        if (c.indexBytes >= 0) EXPECT_EQ(ReadAll(index), whole.left(c.indexBytes));
+        for (const auto& e : listing.entries) {
+            if (inIndex.contains(e.codeText())) continue;
+            SCOPED_TRACE(e.codeText().toStdString());
+            const QString code = e.codeText();
+            EXPECT_EQ(e.module, code == "CD" ? 1910 : 1820);
+            EXPECT_EQ(e.structureCode, code == "CD" ? 3 : code == "EF" ? 2 : 1);
+            EXPECT_EQ(e.floorCount, code == "CD" ? 1 : code == "EF" ? 3 : 2);
+            EXPECT_EQ(e.scaleCode, 1);
+            EXPECT_EQ(e.savedDate, QFileInfo(d + code + ".M1").lastModified().toString("yyMMdd").toLatin1());
+            QList<int> flags;
+            for (int p = 1; p <= shared::ProjectIndexEntry::FlagCount; ++p)
+                if (e.flag(p)) flags << p;
+            EXPECT_EQ(flags, code == "CD" ? (QList<int>{1, 2, 12, 20}) : QList<int>{1});
+        }
+        const shared::IndexPage page = shared::IdxList(d, 0);
+        EXPECT_EQ(page.countText, "3");
+        EXPECT_EQ(page.rows[2].code, "EF    ");
+
+        // A structural save of one of them writes all three into the index.
+        shared::IndexUpdateData data;
+        data.flagPosition = 12;
+        data.keepProjectValues = true;
+        shared::SaveProjectFiles(d, "EF", &data, [&](base::FileBatch& b) { b.stage(d + "EF.K1", "k1"); });
+        const QByteArray after = ReadAll(index);
+        EXPECT_EQ(after.size(), 256);
+        QStringList written;
+        for (int e = 0; e < 6; ++e)
+            if (after[42 * e] == '1') written << QString::fromLatin1(after.mid(42 * e + 1, 6)).trimmed();
+        EXPECT_EQ(written, (QStringList{"AB", "CD", "EF"}));
+        EXPECT_EQ(after[42 * 2 + 7], char(3));   // EF keeps the floor count its plan gave
+        EXPECT_EQ(after[42 * 2 + 19 + 11], '1');  // and is marked with its new drawing
+        EXPECT_EQ(Listed(d), (QStringList{"AB", "CD", "EF"}));
+    }
+}
+
+// An index that lists every project of its folder is listed and saved over
+// as if no plan lay beside it: the plans change nothing, strays neither.
+TEST(ProjectIndexFolder, AnIndexListingEveryProjectIsListedAndSavedAsAlways) {
+    TempProgramFolder withPlans, without, other;
+    for (const QString& d : {withPlans.dataPath(), without.dataPath()})
+        for (const QString code : {"AB", "CD", "EF", "GH", "IJ", "KL", "MN"}) {
+            shared::IndexUpdateData data;
+            data.floorCount = 1;
+            shared::UpdateProjectIndex(d, code, data);
+        }
+    const QString d = withPlans.dataPath();
+    for (const QString code : {"AB", "CD", "EF", "GH", "IJ", "KL", "MN"}) WriteAll(d + code + ".M1", PlanBytes(1910, 3, 2));
+    MakeStrays(d, other.dataPath());
+    shared::IdxDel(d, "CD");  // a free slot in the first record
+    shared::IdxDel(without.dataPath(), "CD");
+    WriteAll(d + "CD.M1", "");  // its plan emptied: no project
+    EXPECT_EQ(PackedEntries(d), PackedEntries(without.dataPath()));
+    for (const QString& f : {d, without.dataPath()}) {
+        shared::IndexUpdateData data;
+        data.flagPosition = 12;
+        data.keepProjectValues = true;
+        shared::SaveProjectFiles(f, "ZZ", &data, [&](base::FileBatch& b) { b.stage(f + "ZZ.K1", "k1"); });
+    }
+    EXPECT_EQ(ReadAll(shared::ProjectIndexPath(d)), ReadAll(shared::ProjectIndexPath(without.dataPath())));
+    EXPECT_EQ(Listed(d), (QStringList{"AB", "EF", "GH", "IJ", "KL", "MN", "ZZ"}));  // compacted by the save
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "structure/storage/kozo_index.h"
 #include "structure/storage/records.h"
 #include "structure/storage/tables.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -24,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <map>
 #include <thread>
 
 using namespace structure;
@@ -577,6 +579,88 @@ TEST_F(StructFiles, PythonDecoderAgreesWithTheLoader) {
                         .arg(ColumnTable(f, 3, i)).arg(ColumnTable(f, 4, i)).arg(ColumnTable(f, 5, i));
     mine << QStringLiteral("index AB 2 00000000000001000000000");
     EXPECT_EQ(lines, mine);
+}
+
+}  // namespace
+
+namespace {
+
+// The in-use entries of an index file as its bytes hold them: code (blanks
+// cut) -> its 23 drawing flags. Read here byte by byte, not through the
+// index's own reader.
+std::map<QString, QByteArray> RawIndexEntries(const QByteArray& index) {
+    std::map<QString, QByteArray> out;
+    for (qsizetype r = 0; r + 256 <= index.size(); r += 256)
+        for (int e = 0; e < 6; ++e) {
+            const QByteArray entry = index.mid(r + 42 * e, 42);
+            if (entry[0] == '1') out[QString::fromLatin1(entry.mid(1, 6)).trimmed()] = entry.mid(19, 23);
+        }
+    return out;
+}
+
+// Seven houses, each with its plan and its entry, in a data folder whose
+// index is then cut: the chooser lists every house of the folder, those
+// past the cut too, and a structural save of one writes the index back
+// whole with every house in it, the houses still listed keeping their place.
+TEST_F(StructFiles, AnIndexCutShortStillListsEveryProjectAndASaveWritesThemBack) {
+    const QStringList codes = {"P1", "P2", "P3", "P4", "P5", "P6", "P7"};
+    struct Cut {
+        int bytes;
+        int listedWhole;  // entries the cut index still holds whole
+        const char* saved;
+    } cuts[] = {
+        {200, 4, "P6"},  // four whole entries: P5 cut short, P6 and P7 past the cut
+        {200, 4, "P2"},  // the save of a project the cut kept
+        {41, 0, "P1"},   // not one whole entry
+        {0, 0, "P7"},    // an empty index
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(::testing::Message() << cut.bytes << " bytes, saving " << cut.saved);
+        const QString d = tp.dataPath();
+        for (const QString& name : QDir(d).entryList(QDir::Files | QDir::Hidden)) QFile::remove(d + name);
+        for (const QString& code : codes)
+            projgen::WriteHouse(projgen::ParseHouse("code " + code + "\nmodule 1910\nfloors 2\nfloor 1\nwall 0 0 4800 0\n"), d);
+        const QString index = shared::ProjectIndexPath(d);
+        ASSERT_EQ(RawIndexEntries(ReadAll(index)).size(), 7u);
+        WriteAll(index, ReadAll(index).left(cut.bytes));
+        ASSERT_EQ(RawIndexEntries(ReadAll(index)).size(), std::size_t(cut.bytes / 256 * 6));
+
+        const QByteArray cutBytes = ReadAll(index);
+        const KozoPage page = KozoIdxList(d, 0);
+        ASSERT_EQ(page.count, 7);
+        QStringList listed;
+        for (int r = 0; r < 7; ++r) listed << page.rows[r].code;
+        EXPECT_EQ(listed, codes);  // those of the index first, in its order, then the others by code
+        for (int r = cut.listedWhole; r < 7; ++r) {
+            EXPECT_EQ(page.rows[r].floors, "2");
+            EXPECT_EQ(page.rows[r].module, "1910mm");
+            EXPECT_EQ(page.rows[r].flags[0], QStringLiteral("★"));  // 平面図
+            EXPECT_TRUE(page.rows[r].flags[2].isEmpty());          // no 基礎図 yet
+        }
+        EXPECT_EQ(ReadAll(index), cutBytes) << "a look into the folder wrote the index";
+
+        ProjectCode = QString::fromLatin1(cut.saved);
+        open(0);
+        ASSERT_EQ(ModuleSize, 1910);
+        AllocateTable(StructTable::Foundation);
+        addFoundation(0, 0, 910, 0, 1);
+        save(200);
+        EXPECT_TRUE(errors.isEmpty());
+        ASSERT_TRUE(QFile::exists(d + cut.saved + ".K1"));
+        const QByteArray written = ReadAll(index);
+        EXPECT_EQ(written.size() % 256, 0);
+        const auto raw = RawIndexEntries(written);
+        QStringList rawCodes;
+        for (const auto& [code, flags] : raw) {
+            rawCodes << code;
+            EXPECT_EQ(flags[0], '1') << code.toStdString();                           // 平面図
+            EXPECT_EQ(flags[11], code == cut.saved ? '1' : '0') << code.toStdString();  // 基礎図
+        }
+        EXPECT_EQ(rawCodes, codes);
+        const KozoPage after = KozoIdxList(d, 0);
+        ASSERT_EQ(after.count, 7);
+        for (int r = 0; r < 7; ++r) EXPECT_EQ(after.rows[r].code, codes[r]);
+    }
 }
 
 }  // namespace
