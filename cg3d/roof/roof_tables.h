@@ -132,6 +132,9 @@ double YchkOutlineOver(float X, float Y, float XB, float YB);
 // less the foundation as YchkLine takes it off; 0 where no such edge runs
 // along the wall there.
 double YchkEdgeAlong(float X, float Y, float XB, float YB);
+// The roof faces those two have gone round so far (a measure of how the
+// work grows with the house that a loaded machine does not change).
+inline long long RoofFaceEdgeRounds = 0;
 
 // --- The face pipeline, without meshes ---
 struct RoofPoint {
