@@ -745,6 +745,7 @@ void ForEachFaceEdgeAt(int floor, int faces, float X, float Y, F f) {
 
 template <class F>
 void FaceEdges(int floor, int i, F& f) {
+    ++RoofFaceEdgeRounds;
     {
         std::array<float, 12> c;
         for (int k = 0; k < 12; ++k) c[size_t(k)] = float(RoofFaceTable(floor, k + 1, i));

@@ -136,6 +136,9 @@ double YchkEdgeAlong(float X, float Y, float XB, float YB);
 // whose middle lies to the left of the way from (X, Y) to (XB, YB), below 0
 // those to its right, 0 either.
 double YchkEdgeAlong(float X, float Y, float XB, float YB, int side);
+// The roof faces those two have gone round so far (a measure of how the
+// work grows with the house that a loaded machine does not change).
+inline long long RoofFaceEdgeRounds = 0;
 
 // --- The face pipeline, without meshes ---
 struct RoofPoint {

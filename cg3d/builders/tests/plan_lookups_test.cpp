@@ -177,6 +177,33 @@ bool WallEndEveryRow(const CgModel& m, int floor, float x, float y, bool notLatt
     return false;
 }
 
+// The walls' roof-edge questions on the fixture houses tiled 1, 2 x 2 and
+// 4 x 4, counted: with the indexes the faces gone round grow by at most 5
+// for 4 times the house; going over every face (1 and 2 x 2 only) they grow
+// by more than 8.
+TEST_F(PlanLookups, WallRoofEdgeWorkGrowsAsTheHouse) {
+    for (const char* house : {"tools/projgen/houses/three_floor.txt", "tools/projgen/houses/bay_house.txt"}) {
+        const QString code = QString::fromLatin1(std::string(house).find("bay") != std::string::npos ? "BAY001" : "FULL03");
+        for (const bool indexes : {true, false}) {
+            SCOPED_TRACE(std::string(house) + (indexes ? " indexed" : " plain"));
+            long long work[3] = {1, 1, 1};
+            for (int k = 0; k < (indexes ? 3 : 2); ++k) {
+                const long long before = RoofFaceEdgeRounds;
+                build(QString::fromLatin1(house), code, 1 << k, 1 << k, indexes, [] { CgOptions[21] = 0; });
+                work[k] = std::max<long long>(RoofFaceEdgeRounds - before, 1);
+            }
+            const double first = double(work[1]) / double(work[0]), second = double(work[2]) / double(work[1]);
+            EXPECT_GT(work[0], 1) << "the walls ask";
+            if (indexes) {
+                EXPECT_LE(first, 5.0);
+                EXPECT_LE(second, 5.0);
+            } else {
+                EXPECT_GT(first, 8.0);
+            }
+        }
+    }
+}
+
 TEST_F(PlanLookups, RoomAndWallQuestionsOnRandomPlansMatchEveryRow) {
     std::mt19937 rng(87);
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
