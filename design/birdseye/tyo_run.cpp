@@ -1,6 +1,7 @@
 #include "design/birdseye/tyo_run.h"
 
 #include "design/birdseye/furniture.h"
+#include "design/birdseye/kept_furniture.h"
 #include "design/symbols/symbol_opener.h"
 
 #include <QtWidgets/QLabel>
@@ -85,6 +86,7 @@ void RecordPlan() {
     r.roomNext = RoomNext;
     r.settings = ProjectSettings;
     r.held = true;
+    tyo::RecordFoundFurniture();
 }
 
 void RestorePlan() {
@@ -97,6 +99,7 @@ void RestorePlan() {
     RoomNext = std::move(r.roomNext);
     ProjectSettings = std::move(r.settings);
     r = PlanRecord{};
+    tyo::DropFoundFurniture();
 }
 
 void ShowPalette() {
@@ -153,11 +156,14 @@ void HandOver(base::Trap& trap) {
 
 // Step 8: abandon.
 void Abandon() {
+    const tyo::FurnitureChange kept = tyo::FurnitureChangedInView();
     BirdsEye.Release();
     DrawingLineList.ReDim(std::array<base::Bounds, 2>{base::Bounds{0, 5}, base::Bounds{0, 2}});
     DrawingLineNext = 1;
     TyoClose();
     DrawingKind = 0;
+    // The furniture entered or deleted in the view stays in the plan: say so.
+    tyo::TellKeptFurniture(kept, QStringLiteral("鳥瞰図新規作成"));
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ QString TyoMsgText(int step, int pickStep);
 
 // Shared with the interior perspective: records the plan, room and setting
 // tables (TyoClose puts them back, and keeps the annotation table with its
-// furniture for the next plan save) and shows the palette.
+// furniture for the next plan save; what the view changed in it is told by
+// an abandon, kept_furniture.h) and shows the palette.
 void TyoRecordPlan();
 void TyoShowPalette();
 

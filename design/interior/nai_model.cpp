@@ -254,9 +254,9 @@ SearchFill FillAroundEye(const tyo::FloorInput& in, platform::Canvas& c, int16_t
     const double left = c.ScaleLeft() - 2, top = c.ScaleTop() - 2;
     const double right = c.ScaleLeft() + c.ScaleWidth() + 2, bottom = c.ScaleTop() + c.ScaleHeight() + 2;
     auto line = [&](double x1, double y1, double x2, double y2) {
-        ++f.elements;
         if (std::max(x1, x2) < left || std::min(x1, x2) > right || std::max(y1, y2) < top || std::min(y1, y2) > bottom)
             return;
+        ++f.elements;
         c.Line(x1, y1, x2, y2, kFill);
     };
     // Draw the plan in the fill colour; a wall drawn through a bay window's
@@ -1144,22 +1144,24 @@ bool NaiBuilder::Build(platform::Canvas& searchCanvas) {
     // while the fill runs to its edge (a room running on past its box, a
     // room open to the outside, an eye in no room), up to the whole floor:
     // a room is found on a canvas of its own size, whatever the size of the
-    // plan.
+    // plan, and a small plan is searched whole at once.
     const SearchBox floor = FloorSearchBox(in_);
     m_.searchPixels = m_.searchElements = 0;
+    const double floorArea = (floor.right - floor.left) * (floor.bottom - floor.top);
+    // A box that would cover a fifth of the floor or more: the whole floor,
+    // drawn and filled once.
+    auto boxOf = [&](int half) {
+        const SearchBox b = SearchWindow(floor, v.ex, v.ey, half);
+        return 5 * (b.right - b.left) * (b.bottom - b.top) >= floorArea ? floor : b;
+    };
     for (int half = FirstSearchHalf(in_, v.ex, v.ey);;) {
-        const SearchBox box = SearchWindow(floor, v.ex, v.ey, half);
+        const SearchBox box = boxOf(half);
         PrepareSearchCanvas(searchCanvas, box);
         m_.searchPixels += static_cast<long long>(searchCanvas.image().width()) * searchCanvas.image().height();
         const SearchFill fill = FillAroundEye(in_, searchCanvas, v.ex, v.ey);
         m_.searchElements += fill.elements;
-        // The box doubled, or the whole floor once the doubled box would
-        // cover a quarter of it.
         if (fill.reachedEdge && !(box == floor)) {
             half *= 2;
-            const SearchBox next = SearchWindow(floor, v.ex, v.ey, half);
-            const double area = (next.right - next.left) * (next.bottom - next.top);
-            if (4 * area >= (floor.right - floor.left) * (floor.bottom - floor.top)) half = 32768;
             continue;
         }
         room = RoomTests(v, in_, searchCanvas, fill);

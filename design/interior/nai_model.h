@@ -37,7 +37,7 @@ struct NaiWork {
     // from an eye near the edge of a large plan).
     int droppedEdges = 0, droppedFaces = 0;
     // Work of the last room search: canvas pixels cleared and plan lines
-    // drawn or passed over, over every canvas it took.
+    // drawn, over every canvas it took.
     long long searchPixels = 0;
     long long searchElements = 0;
     int16_t view[17] = {};         // InteriorView cells 1..16
@@ -104,7 +104,7 @@ struct SearchFill {
     bool onLine = false;       // the eye on a drawn line: nothing filled
     bool seeded = false;       // the eye on the canvas
     bool reachedEdge = false;  // the fill ran to the canvas's edge
-    int elements = 0;          // lines drawn or passed over
+    int elements = 0;          // plan lines drawn on the canvas
 };
 SearchFill FillAroundEye(const tyo::FloorInput& in, platform::Canvas& c, int16_t ex, int16_t ey);
 // The room's elements from a canvas drawn and filled by FillAroundEye; a

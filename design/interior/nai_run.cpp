@@ -3,6 +3,7 @@
 #include "design/interior/nai_hidden.h"
 
 #include "design/birdseye/furniture.h"
+#include "design/birdseye/kept_furniture.h"
 
 #include "base/numbers.h"
 #include "base/run_error.h"
@@ -197,53 +198,16 @@ void HandOver(base::Trap& trap) {
     PersEdit();
 }
 
-// The annotation table as the view found it: the furniture entered or
-// deleted in the view is told against it when the view is abandoned.
-struct FoundAnnotations {
-    base::Table<int16_t, 3> symbols;
-    base::Table<int16_t, 2> next;
-};
-FoundAnnotations& Found() {
-    static FoundAnnotations f;
-    return f;
-}
-
-bool IsFurniture(int kind) { return kind >= 13 && kind <= 16; }
-
-// Furniture elements entered (and still there) and deleted since the view began.
-std::pair<int, int> FurnitureChanges() {
-    const FoundAnnotations& f = Found();
-    int added = 0, deleted = 0;
-    for (int fl = 1; fl <= 5; ++fl) {
-        if (!SymbolElementNext.InBounds(1, fl)) continue;
-        const int start = f.next.InBounds(1, fl) ? f.next(1, fl) : 1;
-        for (int n = 1; n < SymbolElementNext(1, fl) && SymbolElementTable.InBounds(5, fl, n); ++n) {
-            const int kind = SymbolElementTable(5, fl, n);
-            const int was = n < start && f.symbols.InBounds(5, fl, n) ? f.symbols(5, fl, n) : 0;
-            if (n >= start && IsFurniture(kind)) ++added;
-            else if (kind == 0 && IsFurniture(was)) ++deleted;
-        }
-    }
-    return {added, deleted};
-}
-
 void Abandon() {
     // The furniture lives in the plan's annotation table, and an abandoned
     // view leaves it there: the next plan save writes it and the plan
     // outputs show it. Say so when the view changed any.
-    const auto [added, deleted] = FurnitureChanges();
+    const tyo::FurnitureChange kept = tyo::FurnitureChangedInView();
     InteriorWork.Reset();
     TyoClose();
     DrawingKind = 0;
     BackToIdle();
-    if (added == 0 && deleted == 0) return;
-    QString text = QStringLiteral("作図を中止しても、");
-    if (added > 0) text += QStringLiteral("入力した什器 %1 個は平面図に残ります").arg(added);
-    if (added > 0 && deleted > 0) text += QStringLiteral("。");
-    if (deleted > 0) text += QStringLiteral("削除した什器 %1 個は平面図から除かれたままです").arg(deleted);
-    text += QStringLiteral("。標準図面出力・標準図面変換の平面図にも表れます。");
-    platform::MsgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Information, 1,
-                     QStringLiteral("内観パース新規作成"));
+    tyo::TellKeptFurniture(kept, QStringLiteral("内観パース新規作成"));
 }
 
 }  // namespace
@@ -304,7 +268,6 @@ void NaiNew() {
     });
     if (trap.left()) return;
     TyoRecordPlan();
-    Found() = FoundAnnotations{SymbolElementTable, SymbolElementNext};
     ModuleSize = ProjectSettings.InBounds(10) && ProjectSettings(10) > 0 ? ProjectSettings(10) : ModuleSize;
     trap.step([] { ZoomScale = 0; });
     trap.step([] {

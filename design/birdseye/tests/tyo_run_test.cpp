@@ -355,6 +355,83 @@ TEST_F(BirdsEyeRun, FurnitureIsKeptWithThePlan) {
     EXPECT_EQ(tyo::BirdsEye.lineNext - tyo::BirdsEye.edgeNext, 12);  // the box's twelve edges
 }
 
+// 作図を中止する leaves the furniture entered or deleted in the view in the
+// plan, as the interior perspective's does: the user is told so after the
+// question, and a view that changed no furniture ends without a word more.
+TEST_F(BirdsEyeRun, AbandonKeepingFurnitureSaysSo) {
+    struct Case {
+        int entered;
+        bool deleteOld;
+        QString text;  // empty: no box after the question
+    };
+    const QString tail = QStringLiteral("標準図面出力・標準図面変換の平面図にも表れます。");
+    const Case cases[] = {
+        {1, false, QStringLiteral("作図を中止しても、入力した什器 1 個は平面図に残ります。") + tail},
+        {0, true, QStringLiteral("作図を中止しても、削除した什器 1 個は平面図から除かれたままです。") + tail},
+        {0, false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered * 10 + c.deleteOld);
+        // Each case starts from the test house, nothing held from the last.
+        DropHeldAnnotations();
+        EmptyPlanTables();
+        pers_test::LoadTestHouse();
+        // A box the plan already holds, 1200 mm high, where the new ones go.
+        const int old = SymbolElementNext(1, 1);
+        const int16_t box[7] = {1780, 2780, 1960, 2960, 14, 120, 0};
+        for (int k = 0; k < 7; ++k) SymbolElementTable(k + 1, 1, old) = box[k];
+        SymbolElementNext(1, 1) = int16_t(old + 1);
+        ASSERT_NO_FATAL_FAILURE(pers_test::SaveTestHouse(folder.dataPath(), QStringLiteral("TYO1")));
+        main->Fmenu6_Click();
+        ASSERT_EQ(EditMode, 8);
+        FormTnew* palette = TnewPalette();
+        ASSERT_TRUE(palette);
+        FormSakuz* plan = SakuzWindow();
+        ASSERT_TRUE(plan);
+        const int before = SymbolElementNext(1, 1);
+        if (c.entered > 0) {
+            palette->Option1[1]->click();
+            ASSERT_EQ(PickState.subCommand, 4);
+            palette->Text1->setText(QStringLiteral("720"));
+            palette->Text2->setText(QStringLiteral("0"));
+            for (auto [x, y] : {std::pair{150.0f, 120.0f}, std::pair{120.0f, 90.0f}}) {
+                plan->Picture3_MouseMove(0, 0, x, y);
+                plan->Picture3_MouseDown(1, 0, x, y);
+            }
+            ASSERT_EQ(SymbolElementNext(1, 1), before + c.entered);
+        }
+        if (c.deleteOld) {
+            palette->Option1[3]->click();
+            ASSERT_EQ(PickState.subCommand, 6);
+            for (auto [x, y] : {std::pair{130.0f, 230.0f}, std::pair{230.0f, 330.0f}}) {
+                plan->Picture3_MouseMove(0, 0, x, y);
+                plan->Picture3_MouseDown(1, 0, x, y);
+            }
+            ASSERT_EQ(SymbolElementTable(5, 1, old), 0);
+        }
+        const int shown = static_cast<int>(boxes.shown().size());
+        boxes.answer(platform::MsgResult::Yes);
+        main->Fmenu13_Click();
+        ASSERT_EQ(EditMode, 99);
+        ASSERT_GT(static_cast<int>(boxes.shown().size()), shown);
+        EXPECT_EQ(boxes.shown()[shown].text, QStringLiteral("新規作成を中止してよろしいですか？"));
+        if (c.text.isEmpty()) {
+            EXPECT_EQ(static_cast<int>(boxes.shown().size()), shown + 1) << boxes.shown().back().text.toStdString();
+        } else {
+            ASSERT_EQ(static_cast<int>(boxes.shown().size()), shown + 2);
+            EXPECT_EQ(boxes.shown().back().text, c.text);
+            EXPECT_EQ(boxes.shown().back().title, QStringLiteral("鳥瞰図新規作成"));
+            EXPECT_EQ(boxes.shown().back().buttons, platform::MsgButtons::OK);
+        }
+        // What the user is told: the tables hold it.
+        EXPECT_EQ(SymbolElementTable(5, 1, old), c.deleteOld ? 0 : 14);
+        if (c.entered > 0) {
+            EXPECT_EQ(SymbolElementTable(6, 1, before), 72);
+        }
+        EXPECT_EQ(SymbolElementNext(1, 1), before + c.entered);
+    }
+}
+
 // A table a view left for one project is not read into another.
 TEST_F(BirdsEyeRun, HeldFurnitureBelongsToItsProject) {
     for (const char* ext : {".M1", ".M2", ".CGK"})

@@ -1554,9 +1554,10 @@ namespace {
 // Counted work of the room search per view as the house grows: random house
 // 85 tiled 1 x 1, 2 x 2 and 4 x 4, the rooms of the first copy (the same
 // plan points in each) seen along +x and -y. The canvas cleared for the
-// middle view stays the size of its room; over all the views (a porch open
-// to the outside takes the whole floor) the pixels and the plan lines passed
-// over grow at most 5 times for each 4 times the plan.
+// middle view stays the size of its room (the small plan is searched whole);
+// over all the views (a porch open to the outside takes the whole floor) the
+// pixels and the plan lines drawn grow at most 5 times for each 4 times the
+// plan.
 TEST(NaiLargePlan, SearchWorkGrowsNoFasterThanTheHouse) {
     double pixels[3] = {}, elements[3] = {}, middle[3] = {};
     int views[3] = {};
