@@ -576,6 +576,64 @@ void RunCg3d(const House& h, HouseRun& run) {
             }
         }
     }
+    // Gable walls closed: at the foot of a gable set back from the walls (a
+    // level roof line against a gable wall, kind 6, on no wall of its floor
+    // or the floor above), the triangle between the roof below the foot
+    // and the roof over the gable is closed: a short line across the foot's
+    // middle, a third and two thirds of the way up from the lower roof's top
+    // to the higher roof's underside, meets a face of the walls' builder.
+    {
+        Finding& closed = run.at(kWallsClosed, "3D model");
+        const int last = std::max(0, model.roofCounters[0] - 1);
+        for (int r = 1; r <= last; ++r) {
+            const auto o = [&](int f) { return int(model.RoofOutline(f, r)); };
+            if (o(7) <= 0 || o(7) % 100 != 6 || o(3) != o(6)) continue;
+            const int floor = std::clamp(o(8) % 10, 1, 5);
+            const double x1 = o(1), y1 = o(2), x2 = o(4), y2 = o(5), len = std::hypot(x2 - x1, y2 - y1);
+            if (len < 240) continue;
+            const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2, nx = -(y2 - y1) / len, ny = (x2 - x1) / len;
+            bool onWall = UnderUpperWall(model, floor, mx, my);
+            for (int e = 1; e < model.planNext[size_t(floor)] && !onWall; ++e) {
+                if (!IsWall(t(5, floor, e))) continue;
+                const double ax = t(1, floor, e), ay = t(2, floor, e), bx = t(3, floor, e), by = t(4, floor, e);
+                const double el = std::hypot(bx - ax, by - ay);
+                if (el == 0) continue;
+                const double off = std::fabs((mx - ax) * (by - ay) - (my - ay) * (bx - ax)) / el;
+                const double along = ((mx - ax) * (bx - ax) + (my - ay) * (by - ay)) / el;
+                onWall = off <= 60 && along >= 0 && along <= el;
+            }
+            if (onWall) continue;
+            const auto top = [&](double px, double py) {
+                const std::vector<float> hs = roofs.HeightsAt(sceneX(px), sceneZ(py));
+                return hs.empty() ? -1e9f : hs.back();
+            };
+            // The gable's side: where the roof stands higher just past the foot.
+            const double sense = top(mx + nx * 30, my + ny * 30) > top(mx - nx * 30, my - ny * 30) ? 1 : -1;
+            const double ix = mx + sense * nx * 30, iy = my + sense * ny * 30, ox = mx - sense * nx * 30, oy = my - sense * ny * 30;
+            const std::vector<float> below = roofs.HeightsAt(sceneX(ox), sceneZ(oy)), over = roofs.HeightsAt(sceneX(ix), sceneZ(iy));
+            if (below.empty() || over.empty()) continue;
+            const float lo = below.back();
+            float hi = 0;
+            for (const float hgt : over)
+                if (hgt > lo + 0.5f) {
+                    hi = hgt;
+                    break;
+                }
+            if (hi <= lo + 0.5f) continue;
+            ++closed.checked;
+            for (const double part : {1.0 / 3, 2.0 / 3}) {
+                const float y = float(lo + (hi - lo) * part);
+                const rm::Vec3 a{sceneX(mx - nx * 60), y, sceneZ(my - ny * 60)}, b{sceneX(mx + nx * 60), y, sceneZ(my + ny * 60)};
+                if (cg3d_testing::SegmentHitsFace(*main, a, b)) continue;
+                std::ostringstream g;
+                g << "the gable over roof line " << r << " (" << o(1) << ',' << o(2) << ")-(" << o(4) << ',' << o(5) << ") floor " << floor
+                  << ": open at height " << y << " (the roof below at " << lo << ", the gable's roof at " << hi << ')';
+                closed.breaks.push_back(g.str());
+                break;
+            }
+        }
+    }
+
     // Rooms roofed: points a quarter module apart inside every room of
     // every floor (not a stair's treads, not ポーチ or ベランダ), 100 units in
     // from its sides; each under a roof face above its floor or inside a

@@ -49,6 +49,8 @@ std::vector<House> FixedHouses() {
          "two storeys, floor 2 set back a module from the south, walls drawn through, hip 5 over floor 2's eaves "
          "outline, hip 4 over floor 1's strip (its north eave under floor 2's wall), a porch hip on a free post "
          "under its eave corner, a free round RC column"},
+        {"hip_gable_faces", "tools/projgen/houses/matrix_hip_gable_faces.txt", "MXHGF1", {},
+         "a 入母屋 entered face by face: hips up a module from every corner, gables set back a module from the end walls"},
         {"HOUSE1", "design/shell/tests/fixtures/new_user_house", "HOUSE1", {},
          "hand-entered: walls drawn through, plain posts, lowered entrance door, roofs dragged over the walls"},
         {"HOUSE2", "design/shell/tests/fixtures/l_shaped_house", "HOUSE2", {},
