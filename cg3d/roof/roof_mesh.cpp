@@ -8,6 +8,7 @@
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 #include "platform/msgbox.h"
+#include "shared/geometry/soffit_region.h"
 #include "shared/geometry/upper_storey.h"
 #include "shared/roof_kinds/roof_kinds.h"
 
@@ -731,6 +732,117 @@ bool SoffitCutBuild(SceneModel& s, const Vertex& vertex, const std::vector<std::
     return true;
 }
 
+// Triangles of a simple plan polygon (either winding), ear by ear.
+std::vector<std::array<std::array<double, 2>, 3>> Triangles(PlanPolygon q) {
+    std::vector<std::array<std::array<double, 2>, 3>> out;
+    const double sign = shared::geometry::SignedArea(q) >= 0 ? 1 : -1;
+    const auto cross = [](const auto& a, const auto& b, const auto& c) {
+        return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    };
+    while (q.size() > 3) {
+        const size_t n = q.size();
+        size_t ear = n;
+        for (size_t i = 0; i < n && ear == n; ++i) {
+            const auto &a = q[(i + n - 1) % n], &b = q[i], &c = q[(i + 1) % n];
+            if (sign * cross(a, b, c) <= 0) continue;
+            bool empty = true;
+            for (size_t j = 0; j < n && empty; ++j) {
+                if (j == i || j == (i + 1) % n || j == (i + n - 1) % n) continue;
+                const auto& p = q[j];
+                empty = !(sign * cross(a, b, p) > 0 && sign * cross(b, c, p) > 0 && sign * cross(c, a, p) > 0);
+            }
+            if (empty) ear = i;
+        }
+        if (ear == n) ear = 0;  // nothing convex left: a degenerate rest
+        out.push_back({q[(ear + n - 1) % n], q[ear], q[(ear + 1) % n]});
+        q.erase(q.begin() + std::ptrdiff_t(ear));
+    }
+    if (q.size() == 3) out.push_back({q[0], q[1], q[2]});
+    return out;
+}
+
+// The soffit under one traced roof face (canvas units, heights in mm): the
+// parts of the face in plan that nothing stands over, as the take-off counts
+// them, boarded level at the face's eaves height (its lowest corner), and
+// closed up to the roof along each edge of the parts that does not meet the
+// roof already (a wall, a verge, the storey above) or another part.
+template <class Vertex>
+void SoffitFaceBuild(SceneModel& s, const Vertex& vertex, const RoofPolygon& face, int floor,
+                     const shared::geometry::SoffitRegion& region) {
+    PlanPolygon plan;
+    double z = face.p[0].z;
+    for (int i = 0; i <= face.last; ++i) {
+        const RoofPoint& p = face.p[size_t(i)];
+        const std::array<double, 2> q{double(p.x) * 10, -double(p.y) * 10};
+        if (plan.empty() || plan.back() != q) plan.push_back(q);
+        z = std::min(z, double(p.z));
+    }
+    while (plan.size() > 1 && plan.front() == plan.back()) plan.pop_back();
+    if (plan.size() < 3) return;
+    const std::vector<PlanPolygon> parts = region.Parts(plan, floor);
+    if (parts.empty()) return;
+    const PiecePlane roof(face);
+    Dx7D3drmSupport& dx = s.wrapper();
+    s.WorkMeshBuilder = dx.CreateMeshBuilder();
+    rm::MeshBuilder& board = *s.WorkMeshBuilder;
+    int n = 0;
+    for (const PlanPolygon& q : parts)
+        for (const auto& t : Triangles(q)) {
+            for (const auto& p : t) vertex(board, p[0] / 10, -p[1] / 10, z);
+            dx.AddFace2(board, {n, n + 1, n + 2});
+            n += 3;
+        }
+    if (n == 0) return;
+    board.GenerateNormals(0, 0);
+    Colour(board, 14);
+    s.GroupMeshBuilder->AddMeshBuilder(board, 0);
+    const auto shared = [&](const std::array<double, 2>& u, const std::array<double, 2>& v, size_t self) {
+        for (size_t k = 0; k < parts.size(); ++k) {
+            if (k == self) continue;
+            const PlanPolygon& o = parts[k];
+            for (size_t i = 0; i < o.size(); ++i) {
+                const auto& a = o[i];
+                const auto& b = o[(i + 1) % o.size()];
+                if (std::hypot(a[0] - v[0], a[1] - v[1]) < 1e-3 && std::hypot(b[0] - u[0], b[1] - u[1]) < 1e-3)
+                    return true;
+            }
+        }
+        return false;
+    };
+    s.WorkMeshBuilder = dx.CreateMeshBuilder();
+    rm::MeshBuilder& side = *s.WorkMeshBuilder;
+    n = 0;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const PlanPolygon& q = parts[k];
+        for (size_t i = 0; i < q.size(); ++i) {
+            const auto& u = q[i];
+            const auto& v = q[(i + 1) % q.size()];
+            const double ux = u[0] / 10, uy = -u[1] / 10, vx = v[0] / 10, vy = -v[1] / 10;
+            const double hu = std::max(z, roof(ux, uy)), hv = std::max(z, roof(vx, vy));
+            if ((hu - z < 1 && hv - z < 1) || shared(u, v, k)) continue;
+            IndexArray f;
+            vertex(side, ux, uy, z);
+            f.items.push_back(n++);
+            if (hu - z >= 1) {
+                vertex(side, ux, uy, hu);
+                f.items.push_back(n++);
+            }
+            if (hv - z >= 1) {
+                vertex(side, vx, vy, hv);
+                f.items.push_back(n++);
+            }
+            vertex(side, vx, vy, z);
+            f.items.push_back(n++);
+            dx.AddFace2(side, f);
+        }
+    }
+    if (n > 0) {
+        side.GenerateNormals(0, 0);
+        Colour(side, 13);
+        s.GroupMeshBuilder->AddMeshBuilder(side, 0);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- soffits
@@ -792,6 +904,35 @@ void YaneUra(SceneModel& s, const CgModel& m) {
         }
     }
     Dx7D3drmSupport& dx = s.wrapper();
+    // The faces each floor's lines close, traced on a copy of the records:
+    // their soffit is what the take-off counts (the face in plan less what
+    // stands over it). An eaves line on no closed face keeps a strip one
+    // eaves depth deep.
+    shared::geometry::SoffitRegion region;
+    for (int F = 1; F <= floors; ++F)
+        for (int i = 1; i < m.roomNext[size_t(F)]; ++i) {
+            const auto& r = m.RoomTable;
+            region.AddRoom(F, r(1, F, i), r(2, F, i), r(3, F, i), r(4, F, i), r(5, F, i), r(6, F, i), r(7, F, i),
+                           r(8, F, i));
+        }
+    std::array<std::vector<RoofPolygon>, MaxFloors + 1> faces;
+    {
+        base::Table<int16_t, 2> records = m.RoofOutline;
+        for (int F = 1; F <= floors; ++F)
+            TraceRoofFaces(records, n, F, module, {}, [&](const RoofPolygon& f) { faces[size_t(F)].push_back(f); });
+    }
+    const auto onFace = [&](int F, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+        const auto near = [](const RoofPoint& p, int16_t x, int16_t y) {
+            return std::abs(p.x - x) <= 1 && std::abs(p.y - y) <= 1;
+        };
+        for (const RoofPolygon& f : faces[size_t(F)])
+            for (int i = 0; i <= f.last; ++i) {
+                const RoofPoint& a = f.p[size_t(i)];
+                const RoofPoint& b = f.p[size_t(i == f.last ? 0 : i + 1)];
+                if ((near(a, x1, y1) && near(b, x2, y2)) || (near(a, x2, y2) && near(b, x1, y1))) return true;
+            }
+        return false;
+    };
     std::array<StoreyOver, MaxFloors + 1> over;
     std::array<std::vector<std::array<double, 4>>, MaxFloors + 1> walls;
     for (int F = 1; F <= floors; ++F) {
@@ -849,6 +990,7 @@ void YaneUra(SceneModel& s, const CgModel& m) {
             const auto vertex = [&](rm::MeshBuilder& mb, double x, double y, double h) {
                 mb.AddVertex(at.X(x), float(h * 96.0 / module / 10.0), at.Z(y));
             };
+            if (onFace(F, x1, y1, x2, y2)) continue;
             if (SoffitCutBuild(s, vertex, walls[size_t(F)], over[size_t(F)], {x1, y1, z}, {x2, y2, z},
                                {xe, ye, ze}, {xs, ys, zs}, d))
                 continue;
@@ -878,6 +1020,11 @@ void YaneUra(SceneModel& s, const CgModel& m) {
             s.GroupMeshBuilder->AddMeshBuilder(side, 0);
         }
     }
+    const auto vertex = [&](rm::MeshBuilder& mb, double x, double y, double h) {
+        mb.AddVertex(at.X(x), float(h * 96.0 / module / 10.0), at.Z(y));
+    };
+    for (int F = 1; F <= floors; ++F)
+        for (const RoofPolygon& f : faces[size_t(F)]) SoffitFaceBuild(s, vertex, f, F, region);
 }
 
 // ---------------------------------------------------------------- frame
