@@ -265,3 +265,59 @@ TEST_F(RoofUpper, SoffitsStopAtTheWalls) {
         }
 }
 
+
+namespace {
+
+// A house description with every point of its rooms, walls and roof lines
+// turned by `turn` (a box room kept as its lower and upper corner).
+QByteArray Turned(const QByteArray& text, const Turn& turn) {
+    QByteArray out;
+    for (const QByteArray& line : text.split('\n')) {
+        QList<QByteArray> w = line.split(' ');
+        const auto at = [&](int i) {
+            const Point p = turn({w[i].toInt(), w[i + 1].toInt()});
+            w[i] = QByteArray::number(p[0]), w[i + 1] = QByteArray::number(p[1]);
+        };
+        if (w[0] == "wall" && w.size() >= 5) at(1), at(3);
+        if (w[0] == "roof" && w.size() >= 7) at(1), at(4);
+        if (w[0] == "room" && w.size() >= 9) at(1), at(3), at(6);
+        if (w[0] == "room" && w.size() == 6) {
+            at(1), at(3);
+            const int x1 = w[1].toInt(), y1 = w[2].toInt(), x2 = w[3].toInt(), y2 = w[4].toInt();
+            w[1] = QByteArray::number(std::min(x1, x2)), w[2] = QByteArray::number(std::min(y1, y2));
+            w[3] = QByteArray::number(std::max(x1, x2)), w[4] = QByteArray::number(std::max(y1, y2));
+        }
+        out += w.join(' ') + '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
+// The soffit is the roof in plan outside the walls, as the take-off counts
+// it: the gable over the eaves outline of the house cut by an oblique wall
+// gets its boards under the verges and over the whole triangle outside the
+// oblique wall, 34.78 m² by hand (the eaves strips alone would be 19.87
+// m²), level at the eaves height, turned and mirrored.
+TEST_F(RoofUpper, SoffitsCoverTheRoofOutsideTheWalls) {
+    const struct Case {
+        const char* what;
+        Turn turn;
+    } turns[] = {
+        {"as drawn", [](Point p) { return p; }},
+        {"turned 90", [](Point p) { return Point{3840 - p[1], p[0]}; }},
+        {"mirrored", [](Point p) { return Point{4800 - p[0], p[1]}; }},
+    };
+    const QByteArray house =
+        testing_support::ReadAll(SourceFile(QStringLiteral("tools/projgen/houses/oblique_soffit.txt")));
+    const double eaves = std::lround((6150 - 4568) * 1820 / 960.0 * 10) / 10.0;
+    const double hand = 9676800 * std::pow(1820 / 960.0, 2) / 1e6;
+    for (const Case& c : turns) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("oblique.txt"));
+        testing_support::WriteAll(file, Turned(house, c.turn));
+        projgen::GenerateProject(file, pf.dataPath());
+        const Judged j = Build(QStringLiteral("OBLQ01"), true, 2, eaves - 1, eaves + 1, 0, eaves);
+        EXPECT_NEAR(j.level, hand, 0.02) << c.what << j.errors.left(1500).toStdString();
+    }
+}
