@@ -42,6 +42,7 @@ struct Judged {
 
 struct RoofUpper : cg3d_testing::SceneFixture {
     rm::MeshBuilderPtr roof;
+    bool soffitsAlone = false;  // no ridge caps (their tops are level too)
 
     void TearDown() override {
         Passes() = {};
@@ -50,13 +51,14 @@ struct RoofUpper : cg3d_testing::SceneFixture {
     // Builds the loaded house (caps and soffits as given) and judges its
     // roof builder's export against the rooms of floor `above`: faces with a
     // point inside them between `low` and `high` mm, the area of the faces
-    // no higher than `areaTop` mm.
+    // no higher than `areaTop` mm; the level faces at `level` mm (at any
+    // height where it is NaN).
     Judged Build(const QString& code, bool capsAndSoffits, int above, double low, double high, double areaTop,
                  double level = -1) {
         scene = SceneModel{};
         CgOptions[21] = 0;  // no ground
         CgOptions[23] = 1;  // colours only
-        CgOptions[26] = capsAndSoffits ? 1 : 0;
+        CgOptions[26] = capsAndSoffits && !soffitsAlone ? 1 : 0;
         CgOptions[28] = capsAndSoffits ? 1 : 0;
         model = CgModel{};
         CgPlanLoad(model, pf.dataPath(), code, pf.path());
@@ -88,7 +90,7 @@ struct RoofUpper : cg3d_testing::SceneFixture {
                  QString::number(double(scene.PlanCentre.X), 'g', 9),
                  QString::number(double(scene.PlanCentre.Z), 'g', 9),
                  QString::number(model.ModuleSize), roomsFile, QString::number(low), QString::number(high),
-                 QString::number(areaTop), QString::number(level)});
+                 QString::number(areaTop), std::isnan(level) ? QStringLiteral("any") : QString::number(level)});
         p.waitForFinished(60000);
         j.errors = QString::fromUtf8(p.readAllStandardError());
         if (p.exitCode() != 0) return j;
@@ -320,4 +322,19 @@ TEST_F(RoofUpper, SoffitsCoverTheRoofOutsideTheWalls) {
         const Judged j = Build(QStringLiteral("OBLQ01"), true, 2, eaves - 1, eaves + 1, 0, eaves);
         EXPECT_NEAR(j.level, hand, 0.02) << c.what << j.errors.left(1500).toStdString();
     }
+}
+
+// The hand-entered houses boarded as the take-off counts them: the wing
+// house's floor-2 hip 910 mm beyond its walls all round and the wing's
+// gable outside its room, 40.58 m² (the take-off lists 40.57, its figure
+// cut to the hundredth); the L-shaped house, its roofs dragged over the
+// wall boxes, none.
+TEST_F(RoofUpper, HandEnteredHousesBoardedAsCounted) {
+    soffitsAlone = true;
+    ASSERT_TRUE(testing_support::CopyWingHouse(pf.dataPath()));
+    const Judged wing = Build(QStringLiteral("HOUSE4"), true, 5, 0, 0, 0, std::nan(""));
+    EXPECT_NEAR(wing.level, 40.5769, 0.02) << wing.errors.left(1500).toStdString();
+    ASSERT_TRUE(testing_support::CopyLShapedHouse(pf.dataPath()));
+    const Judged l = Build(QStringLiteral("HOUSE2"), true, 5, 0, 0, 0, std::nan(""));
+    EXPECT_NEAR(l.level, 0, 0.02) << l.errors.left(1500).toStdString();
 }
