@@ -761,14 +761,21 @@ std::vector<std::array<std::array<double, 2>, 3>> Triangles(PlanPolygon q) {
     return out;
 }
 
+// An upright side of a soffit board, from the board at `z` up to the roof
+// (`hu` at u, `hv` at v), plan units and mm.
+struct SoffitSide {
+    std::array<double, 2> u, v;
+    double z, hu, hv;
+};
+
 // The soffit under one traced roof face (canvas units, heights in mm): the
 // parts of the face in plan that nothing stands over, as the take-off counts
-// them, boarded level at the face's eaves height (its lowest corner), and
-// closed up to the roof along each edge of the parts that does not meet the
-// roof already (a wall, a verge, the storey above) or another part.
+// them, boarded level at the face's eaves height (its lowest corner). Each
+// edge of the parts that does not meet the roof already is handed on in
+// `sides`, to be closed up to the roof (a wall, a verge, the storey above).
 template <class Vertex>
 void SoffitFaceBuild(SceneModel& s, const Vertex& vertex, const RoofPolygon& face, int floor,
-                     const shared::geometry::SoffitRegion& region) {
+                     const shared::geometry::SoffitRegion& region, std::vector<SoffitSide>& sides) {
     PlanPolygon plan;
     double z = face.p[0].z;
     for (int i = 0; i <= face.last; ++i) {
@@ -796,45 +803,50 @@ void SoffitFaceBuild(SceneModel& s, const Vertex& vertex, const RoofPolygon& fac
     board.GenerateNormals(0, 0);
     Colour(board, 14);
     s.GroupMeshBuilder->AddMeshBuilder(board, 0);
-    const auto shared = [&](const std::array<double, 2>& u, const std::array<double, 2>& v, size_t self) {
-        for (size_t k = 0; k < parts.size(); ++k) {
-            if (k == self) continue;
-            const PlanPolygon& o = parts[k];
-            for (size_t i = 0; i < o.size(); ++i) {
-                const auto& a = o[i];
-                const auto& b = o[(i + 1) % o.size()];
-                if (std::hypot(a[0] - v[0], a[1] - v[1]) < 1e-3 && std::hypot(b[0] - u[0], b[1] - u[1]) < 1e-3)
-                    return true;
-            }
-        }
-        return false;
-    };
-    s.WorkMeshBuilder = dx.CreateMeshBuilder();
-    rm::MeshBuilder& side = *s.WorkMeshBuilder;
-    n = 0;
-    for (size_t k = 0; k < parts.size(); ++k) {
-        const PlanPolygon& q = parts[k];
+    for (const PlanPolygon& q : parts)
         for (size_t i = 0; i < q.size(); ++i) {
             const auto& u = q[i];
             const auto& v = q[(i + 1) % q.size()];
-            const double ux = u[0] / 10, uy = -u[1] / 10, vx = v[0] / 10, vy = -v[1] / 10;
-            const double hu = std::max(z, roof(ux, uy)), hv = std::max(z, roof(vx, vy));
-            if ((hu - z < 1 && hv - z < 1) || shared(u, v, k)) continue;
-            IndexArray f;
-            vertex(side, ux, uy, z);
-            f.items.push_back(n++);
-            if (hu - z >= 1) {
-                vertex(side, ux, uy, hu);
-                f.items.push_back(n++);
-            }
-            if (hv - z >= 1) {
-                vertex(side, vx, vy, hv);
-                f.items.push_back(n++);
-            }
-            vertex(side, vx, vy, z);
-            f.items.push_back(n++);
-            dx.AddFace2(side, f);
+            const double hu = std::max(z, roof(u[0] / 10, -u[1] / 10)), hv = std::max(z, roof(v[0] / 10, -v[1] / 10));
+            if (hu - z >= 1 || hv - z >= 1) sides.push_back({u, v, z, hu, hv});
         }
+}
+
+// The sides of a floor's soffit boards, closed up to the roof: a side that
+// two boards at one height share (two parts of a face, two faces meeting at
+// a hip over the overhang) lies inside the soffit and is left open.
+template <class Vertex>
+void SoffitSidesBuild(SceneModel& s, const Vertex& vertex, const std::vector<SoffitSide>& sides) {
+    const auto same = [](const std::array<double, 2>& a, const std::array<double, 2>& b) {
+        return std::hypot(a[0] - b[0], a[1] - b[1]) < 1e-3;
+    };
+    Dx7D3drmSupport& dx = s.wrapper();
+    s.WorkMeshBuilder = dx.CreateMeshBuilder();
+    rm::MeshBuilder& side = *s.WorkMeshBuilder;
+    int n = 0;
+    for (size_t k = 0; k < sides.size(); ++k) {
+        const SoffitSide& c = sides[k];
+        bool inside = false;
+        for (size_t j = 0; j < sides.size() && !inside; ++j) {
+            const SoffitSide& o = sides[j];
+            inside = j != k && std::abs(o.z - c.z) < 1 &&
+                     ((same(o.u, c.v) && same(o.v, c.u)) || (same(o.u, c.u) && same(o.v, c.v)));
+        }
+        if (inside) continue;
+        IndexArray f;
+        vertex(side, c.u[0] / 10, -c.u[1] / 10, c.z);
+        f.items.push_back(n++);
+        if (c.hu - c.z >= 1) {
+            vertex(side, c.u[0] / 10, -c.u[1] / 10, c.hu);
+            f.items.push_back(n++);
+        }
+        if (c.hv - c.z >= 1) {
+            vertex(side, c.v[0] / 10, -c.v[1] / 10, c.hv);
+            f.items.push_back(n++);
+        }
+        vertex(side, c.v[0] / 10, -c.v[1] / 10, c.z);
+        f.items.push_back(n++);
+        dx.AddFace2(side, f);
     }
     if (n > 0) {
         side.GenerateNormals(0, 0);
@@ -1023,8 +1035,11 @@ void YaneUra(SceneModel& s, const CgModel& m) {
     const auto vertex = [&](rm::MeshBuilder& mb, double x, double y, double h) {
         mb.AddVertex(at.X(x), float(h * 96.0 / module / 10.0), at.Z(y));
     };
-    for (int F = 1; F <= floors; ++F)
-        for (const RoofPolygon& f : faces[size_t(F)]) SoffitFaceBuild(s, vertex, f, F, region);
+    for (int F = 1; F <= floors; ++F) {
+        std::vector<SoffitSide> sides;
+        for (const RoofPolygon& f : faces[size_t(F)]) SoffitFaceBuild(s, vertex, f, F, region, sides);
+        SoffitSidesBuild(s, vertex, sides);
+    }
 }
 
 // ---------------------------------------------------------------- frame
