@@ -812,41 +812,63 @@ void SoffitFaceBuild(SceneModel& s, const Vertex& vertex, const RoofPolygon& fac
         }
 }
 
-// The sides of a floor's soffit boards, closed up to the roof: a side that
-// two boards at one height share (two parts of a face, two faces meeting at
-// a hip over the overhang) lies inside the soffit and is left open.
+// The sides of a floor's soffit boards, closed up to the roof: where two
+// boards at one height meet along a side (two parts of a face, two faces at
+// a hip or ridge over the overhang) it lies inside the soffit and is left
+// open; the rest rises to the roof.
 template <class Vertex>
 void SoffitSidesBuild(SceneModel& s, const Vertex& vertex, const std::vector<SoffitSide>& sides) {
-    const auto same = [](const std::array<double, 2>& a, const std::array<double, 2>& b) {
-        return std::hypot(a[0] - b[0], a[1] - b[1]) < 1e-3;
-    };
     Dx7D3drmSupport& dx = s.wrapper();
     s.WorkMeshBuilder = dx.CreateMeshBuilder();
     rm::MeshBuilder& side = *s.WorkMeshBuilder;
     int n = 0;
     for (size_t k = 0; k < sides.size(); ++k) {
         const SoffitSide& c = sides[k];
-        bool inside = false;
-        for (size_t j = 0; j < sides.size() && !inside; ++j) {
+        const double dx0 = c.v[0] - c.u[0], dy0 = c.v[1] - c.u[1], len = std::hypot(dx0, dy0);
+        if (len < 1e-6) continue;
+        // The stretches of it another board's side at its height runs along.
+        std::vector<std::pair<double, double>> shared;
+        for (size_t j = 0; j < sides.size(); ++j) {
             const SoffitSide& o = sides[j];
-            inside = j != k && std::abs(o.z - c.z) < 1 &&
-                     ((same(o.u, c.v) && same(o.v, c.u)) || (same(o.u, c.u) && same(o.v, c.v)));
+            if (j == k || std::abs(o.z - c.z) >= 1) continue;
+            const auto off = [&](const std::array<double, 2>& p) {
+                return std::abs(dx0 * (p[1] - c.u[1]) - dy0 * (p[0] - c.u[0])) / len;
+            };
+            if (off(o.u) > 0.5 || off(o.v) > 0.5) continue;
+            const auto t = [&](const std::array<double, 2>& p) {
+                return (dx0 * (p[0] - c.u[0]) + dy0 * (p[1] - c.u[1])) / (len * len);
+            };
+            const double t0 = std::max(0.0, std::min(t(o.u), t(o.v))), t1 = std::min(1.0, std::max(t(o.u), t(o.v)));
+            if (t1 > t0) shared.push_back({t0, t1});
         }
-        if (inside) continue;
-        IndexArray f;
-        vertex(side, c.u[0] / 10, -c.u[1] / 10, c.z);
-        f.items.push_back(n++);
-        if (c.hu - c.z >= 1) {
-            vertex(side, c.u[0] / 10, -c.u[1] / 10, c.hu);
+        std::sort(shared.begin(), shared.end());
+        std::vector<std::pair<double, double>> open;
+        double from = 0;
+        for (const auto& [t0, t1] : shared) {
+            if ((t0 - from) * len > 0.5) open.push_back({from, t0});
+            from = std::max(from, t1);
+        }
+        if ((1 - from) * len > 0.5) open.push_back({from, 1});
+        for (const auto& [t0, t1] : open) {
+            const auto at = [&](double t) {
+                return std::array<double, 3>{c.u[0] + t * dx0, c.u[1] + t * dy0, c.hu + t * (c.hv - c.hu)};
+            };
+            const auto p = at(t0), q = at(t1);
+            IndexArray f;
+            vertex(side, p[0] / 10, -p[1] / 10, c.z);
             f.items.push_back(n++);
-        }
-        if (c.hv - c.z >= 1) {
-            vertex(side, c.v[0] / 10, -c.v[1] / 10, c.hv);
+            if (p[2] - c.z >= 1) {
+                vertex(side, p[0] / 10, -p[1] / 10, p[2]);
+                f.items.push_back(n++);
+            }
+            if (q[2] - c.z >= 1) {
+                vertex(side, q[0] / 10, -q[1] / 10, q[2]);
+                f.items.push_back(n++);
+            }
+            vertex(side, q[0] / 10, -q[1] / 10, c.z);
             f.items.push_back(n++);
+            if (f.items.size() >= 3) dx.AddFace2(side, f);
         }
-        vertex(side, c.v[0] / 10, -c.v[1] / 10, c.z);
-        f.items.push_back(n++);
-        dx.AddFace2(side, f);
     }
     if (n > 0) {
         side.GenerateNormals(0, 0);
