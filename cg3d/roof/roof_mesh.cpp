@@ -9,6 +9,7 @@
 #include "cg3d/shell/state.h"
 #include "platform/msgbox.h"
 #include "shared/geometry/plan_boolean.h"
+#include "shared/geometry/soffit_region.h"
 #include "shared/geometry/upper_storey.h"
 #include "shared/roof_kinds/roof_kinds.h"
 
@@ -955,6 +956,151 @@ bool SoffitCutBuild(SceneModel& s, const Vertex& vertex, const std::vector<std::
     return true;
 }
 
+// Triangles of a simple plan polygon (either winding), ear by ear.
+std::vector<std::array<std::array<double, 2>, 3>> Triangles(PlanPolygon q) {
+    std::vector<std::array<std::array<double, 2>, 3>> out;
+    const double sign = shared::geometry::SignedArea(q) >= 0 ? 1 : -1;
+    const auto cross = [](const auto& a, const auto& b, const auto& c) {
+        return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    };
+    while (q.size() > 3) {
+        const size_t n = q.size();
+        size_t ear = n;
+        for (size_t i = 0; i < n && ear == n; ++i) {
+            const auto &a = q[(i + n - 1) % n], &b = q[i], &c = q[(i + 1) % n];
+            if (sign * cross(a, b, c) <= 0) continue;
+            bool empty = true;
+            for (size_t j = 0; j < n && empty; ++j) {
+                if (j == i || j == (i + 1) % n || j == (i + n - 1) % n) continue;
+                const auto& p = q[j];
+                empty = !(sign * cross(a, b, p) > 0 && sign * cross(b, c, p) > 0 && sign * cross(c, a, p) > 0);
+            }
+            if (empty) ear = i;
+        }
+        if (ear == n) ear = 0;  // nothing convex left: a degenerate rest
+        out.push_back({q[(ear + n - 1) % n], q[ear], q[(ear + 1) % n]});
+        q.erase(q.begin() + std::ptrdiff_t(ear));
+    }
+    if (q.size() == 3) out.push_back({q[0], q[1], q[2]});
+    return out;
+}
+
+// An upright side of a soffit board, from the board at `z` up to the roof
+// (`hu` at u, `hv` at v), plan units and mm.
+struct SoffitSide {
+    std::array<double, 2> u, v;
+    double z, hu, hv;
+};
+
+// The soffit under one traced roof face (canvas units, heights in mm): the
+// parts of the face in plan that nothing stands over, as the take-off counts
+// them, boarded level at the face's eaves height (its lowest corner). Each
+// edge of the parts that does not meet the roof already is handed on in
+// `sides`, to be closed up to the roof (a wall, a verge, the storey above).
+template <class Vertex>
+void SoffitFaceBuild(SceneModel& s, const Vertex& vertex, const RoofPolygon& face, int floor,
+                     const shared::geometry::SoffitRegion& region, std::vector<SoffitSide>& sides) {
+    PlanPolygon plan;
+    double z = face.p[0].z;
+    for (int i = 0; i <= face.last; ++i) {
+        const RoofPoint& p = face.p[size_t(i)];
+        const std::array<double, 2> q{double(p.x) * 10, -double(p.y) * 10};
+        if (plan.empty() || plan.back() != q) plan.push_back(q);
+        z = std::min(z, double(p.z));
+    }
+    while (plan.size() > 1 && plan.front() == plan.back()) plan.pop_back();
+    if (plan.size() < 3) return;
+    const std::vector<PlanPolygon> parts = region.Parts(plan, floor);
+    if (parts.empty()) return;
+    const PiecePlane roof(face);
+    Dx7D3drmSupport& dx = s.wrapper();
+    s.WorkMeshBuilder = dx.CreateMeshBuilder();
+    rm::MeshBuilder& board = *s.WorkMeshBuilder;
+    int n = 0;
+    for (const PlanPolygon& q : parts)
+        for (const auto& t : Triangles(q)) {
+            for (const auto& p : t) vertex(board, p[0] / 10, -p[1] / 10, z);
+            dx.AddFace2(board, {n, n + 1, n + 2});
+            n += 3;
+        }
+    if (n == 0) return;
+    board.GenerateNormals(0, 0);
+    Colour(board, 14);
+    s.GroupMeshBuilder->AddMeshBuilder(board, 0);
+    for (const PlanPolygon& q : parts)
+        for (size_t i = 0; i < q.size(); ++i) {
+            const auto& u = q[i];
+            const auto& v = q[(i + 1) % q.size()];
+            const double hu = std::max(z, roof(u[0] / 10, -u[1] / 10)), hv = std::max(z, roof(v[0] / 10, -v[1] / 10));
+            if (hu - z >= 1 || hv - z >= 1) sides.push_back({u, v, z, hu, hv});
+        }
+}
+
+// The sides of a floor's soffit boards, closed up to the roof: where two
+// boards at one height meet along a side (two parts of a face, two faces at
+// a hip or ridge over the overhang) it lies inside the soffit and is left
+// open; the rest rises to the roof.
+template <class Vertex>
+void SoffitSidesBuild(SceneModel& s, const Vertex& vertex, const std::vector<SoffitSide>& sides) {
+    Dx7D3drmSupport& dx = s.wrapper();
+    s.WorkMeshBuilder = dx.CreateMeshBuilder();
+    rm::MeshBuilder& side = *s.WorkMeshBuilder;
+    int n = 0;
+    for (size_t k = 0; k < sides.size(); ++k) {
+        const SoffitSide& c = sides[k];
+        const double dx0 = c.v[0] - c.u[0], dy0 = c.v[1] - c.u[1], len = std::hypot(dx0, dy0);
+        if (len < 1e-6) continue;
+        // The stretches of it another board's side at its height runs along.
+        std::vector<std::pair<double, double>> shared;
+        for (size_t j = 0; j < sides.size(); ++j) {
+            const SoffitSide& o = sides[j];
+            if (j == k || std::abs(o.z - c.z) >= 1) continue;
+            const auto off = [&](const std::array<double, 2>& p) {
+                return std::abs(dx0 * (p[1] - c.u[1]) - dy0 * (p[0] - c.u[0])) / len;
+            };
+            if (off(o.u) > 0.5 || off(o.v) > 0.5) continue;
+            const auto t = [&](const std::array<double, 2>& p) {
+                return (dx0 * (p[0] - c.u[0]) + dy0 * (p[1] - c.u[1])) / (len * len);
+            };
+            const double t0 = std::max(0.0, std::min(t(o.u), t(o.v))), t1 = std::min(1.0, std::max(t(o.u), t(o.v)));
+            if (t1 > t0) shared.push_back({t0, t1});
+        }
+        std::sort(shared.begin(), shared.end());
+        std::vector<std::pair<double, double>> open;
+        double from = 0;
+        for (const auto& [t0, t1] : shared) {
+            if ((t0 - from) * len > 0.5) open.push_back({from, t0});
+            from = std::max(from, t1);
+        }
+        if ((1 - from) * len > 0.5) open.push_back({from, 1});
+        for (const auto& [t0, t1] : open) {
+            const auto at = [&](double t) {
+                return std::array<double, 3>{c.u[0] + t * dx0, c.u[1] + t * dy0, c.hu + t * (c.hv - c.hu)};
+            };
+            const auto p = at(t0), q = at(t1);
+            IndexArray f;
+            vertex(side, p[0] / 10, -p[1] / 10, c.z);
+            f.items.push_back(n++);
+            if (p[2] - c.z >= 1) {
+                vertex(side, p[0] / 10, -p[1] / 10, p[2]);
+                f.items.push_back(n++);
+            }
+            if (q[2] - c.z >= 1) {
+                vertex(side, q[0] / 10, -q[1] / 10, q[2]);
+                f.items.push_back(n++);
+            }
+            vertex(side, q[0] / 10, -q[1] / 10, c.z);
+            f.items.push_back(n++);
+            if (f.items.size() >= 3) dx.AddFace2(side, f);
+        }
+    }
+    if (n > 0) {
+        side.GenerateNormals(0, 0);
+        Colour(side, 13);
+        s.GroupMeshBuilder->AddMeshBuilder(side, 0);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- soffits
@@ -1016,6 +1162,41 @@ void YaneUra(SceneModel& s, const CgModel& m) {
         }
     }
     Dx7D3drmSupport& dx = s.wrapper();
+    // The faces each floor's lines close, traced on a copy of the records:
+    // their soffit is what the take-off counts (the face in plan less what
+    // stands over it). An eaves line on no closed face keeps a strip one
+    // eaves depth deep.
+    shared::geometry::SoffitRegion region;
+    for (int F = 1; F <= floors; ++F)
+        for (int i = 1; i < m.roomNext[size_t(F)]; ++i) {
+            const auto& r = m.RoomTable;
+            region.AddRoom(F, r(1, F, i), r(2, F, i), r(3, F, i), r(4, F, i), r(5, F, i), r(6, F, i), r(7, F, i),
+                           r(8, F, i));
+        }
+    for (int F = 1; F <= floors; ++F)
+        for (int e = 1; e < m.planNext[size_t(F)]; ++e) {
+            const auto& t = m.PlanElementTable;
+            if (shared::geometry::UpperStorey::WallElement(t(5, F, e)))
+                region.AddWall(F, t(1, F, e), t(2, F, e), t(3, F, e), t(4, F, e));
+        }
+    std::array<std::vector<RoofPolygon>, MaxFloors + 1> faces;
+    {
+        base::Table<int16_t, 2> records = m.RoofOutline;
+        for (int F = 1; F <= floors; ++F)
+            TraceRoofFaces(records, n, F, module, {}, [&](const RoofPolygon& f) { faces[size_t(F)].push_back(f); });
+    }
+    const auto onFace = [&](int F, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+        const auto near = [](const RoofPoint& p, int16_t x, int16_t y) {
+            return std::abs(p.x - x) <= 1 && std::abs(p.y - y) <= 1;
+        };
+        for (const RoofPolygon& f : faces[size_t(F)])
+            for (int i = 0; i <= f.last; ++i) {
+                const RoofPoint& a = f.p[size_t(i)];
+                const RoofPoint& b = f.p[size_t(i == f.last ? 0 : i + 1)];
+                if ((near(a, x1, y1) && near(b, x2, y2)) || (near(a, x2, y2) && near(b, x1, y1))) return true;
+            }
+        return false;
+    };
     std::array<StoreyOver, MaxFloors + 1> over;
     std::array<std::vector<std::array<double, 4>>, MaxFloors + 1> walls;
     for (int F = 1; F <= floors; ++F) {
@@ -1073,6 +1254,7 @@ void YaneUra(SceneModel& s, const CgModel& m) {
             const auto vertex = [&](rm::MeshBuilder& mb, double x, double y, double h) {
                 mb.AddVertex(at.X(x), float(h * 96.0 / module / 10.0), at.Z(y));
             };
+            if (onFace(F, x1, y1, x2, y2)) continue;
             if (SoffitCutBuild(s, vertex, walls[size_t(F)], over[size_t(F)], {x1, y1, z}, {x2, y2, z},
                                {xe, ye, ze}, {xs, ys, zs}, d))
                 continue;
@@ -1101,6 +1283,14 @@ void YaneUra(SceneModel& s, const CgModel& m) {
             Colour(side, 13);
             s.GroupMeshBuilder->AddMeshBuilder(side, 0);
         }
+    }
+    const auto vertex = [&](rm::MeshBuilder& mb, double x, double y, double h) {
+        mb.AddVertex(at.X(x), float(h * 96.0 / module / 10.0), at.Z(y));
+    };
+    for (int F = 1; F <= floors; ++F) {
+        std::vector<SoffitSide> sides;
+        for (const RoofPolygon& f : faces[size_t(F)]) SoffitFaceBuild(s, vertex, f, F, region, sides);
+        SoffitSidesBuild(s, vertex, sides);
     }
 }
 

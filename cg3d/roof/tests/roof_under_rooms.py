@@ -7,7 +7,8 @@
 # the rooms file (one room a line: its corners "x y x y ..." in plan units),
 # the lowest and highest height of the judged points (mm) and the highest
 # height of the faces whose area is summed (mm), and optionally a height
-# (mm) whose level faces (soffits) are summed apart.
+# (mm) whose level faces (soffits) are summed apart, or "any" for the level
+# faces at whatever height.
 # Prints "inside N", "area A" and "level A" (square metres).
 import math
 import sys
@@ -16,7 +17,9 @@ import ezdxf
 
 path, cx, cz, module = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4])
 rooms_file, low, high, area_top = sys.argv[5], float(sys.argv[6]), float(sys.argv[7]), float(sys.argv[8])
-level_mm = float(sys.argv[9]) if len(sys.argv) > 9 else None
+level_arg = sys.argv[9] if len(sys.argv) > 9 else None
+level_any = level_arg == "any"
+level_mm = None if level_arg is None or level_any else float(level_arg)
 level = 0.0
 k = module / 96.0  # centimetres per scene unit
 rooms = []
@@ -66,7 +69,8 @@ for e in doc.modelspace():
     if hit:
         inside += 1
         print("inside", [tuple(round(t) for t in p) for p in pts], file=sys.stderr)
-    if level_mm is not None and all(abs(p[2] - level_mm) <= 1 for p in pts):
+    at = pts[0][2] if level_any else level_mm
+    if at is not None and all(abs(p[2] - at) <= 1 for p in pts):
         s = module / 960.0 / 1000
         for a, b, c in tris:
             level += abs((b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1])) * s * s / 2

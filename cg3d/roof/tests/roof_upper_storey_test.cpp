@@ -42,6 +42,7 @@ struct Judged {
 
 struct RoofUpper : cg3d_testing::SceneFixture {
     rm::MeshBuilderPtr roof;
+    bool soffitsAlone = false;  // no ridge caps (their tops are level too)
 
     void TearDown() override {
         Passes() = {};
@@ -50,13 +51,14 @@ struct RoofUpper : cg3d_testing::SceneFixture {
     // Builds the loaded house (caps and soffits as given) and judges its
     // roof builder's export against the rooms of floor `above`: faces with a
     // point inside them between `low` and `high` mm, the area of the faces
-    // no higher than `areaTop` mm.
+    // no higher than `areaTop` mm; the level faces at `level` mm (at any
+    // height where it is NaN).
     Judged Build(const QString& code, bool capsAndSoffits, int above, double low, double high, double areaTop,
                  double level = -1) {
         scene = SceneModel{};
         CgOptions[21] = 0;  // no ground
         CgOptions[23] = 1;  // colours only
-        CgOptions[26] = capsAndSoffits ? 1 : 0;
+        CgOptions[26] = capsAndSoffits && !soffitsAlone ? 1 : 0;
         CgOptions[28] = capsAndSoffits ? 1 : 0;
         model = CgModel{};
         CgPlanLoad(model, pf.dataPath(), code, pf.path());
@@ -88,7 +90,7 @@ struct RoofUpper : cg3d_testing::SceneFixture {
                  QString::number(double(scene.PlanCentre.X), 'g', 9),
                  QString::number(double(scene.PlanCentre.Z), 'g', 9),
                  QString::number(model.ModuleSize), roomsFile, QString::number(low), QString::number(high),
-                 QString::number(areaTop), QString::number(level)});
+                 QString::number(areaTop), std::isnan(level) ? QStringLiteral("any") : QString::number(level)});
         p.waitForFinished(60000);
         j.errors = QString::fromUtf8(p.readAllStandardError());
         if (p.exitCode() != 0) return j;
@@ -265,3 +267,74 @@ TEST_F(RoofUpper, SoffitsStopAtTheWalls) {
         }
 }
 
+
+namespace {
+
+// A house description with every point of its rooms, walls and roof lines
+// turned by `turn` (a box room kept as its lower and upper corner).
+QByteArray Turned(const QByteArray& text, const Turn& turn) {
+    QByteArray out;
+    for (const QByteArray& line : text.split('\n')) {
+        QList<QByteArray> w = line.split(' ');
+        const auto at = [&](int i) {
+            const Point p = turn({w[i].toInt(), w[i + 1].toInt()});
+            w[i] = QByteArray::number(p[0]), w[i + 1] = QByteArray::number(p[1]);
+        };
+        if (w[0] == "wall" && w.size() >= 5) at(1), at(3);
+        if (w[0] == "roof" && w.size() >= 7) at(1), at(4);
+        if (w[0] == "room" && w.size() >= 9) at(1), at(3), at(6);
+        if (w[0] == "room" && w.size() == 6) {
+            at(1), at(3);
+            const int x1 = w[1].toInt(), y1 = w[2].toInt(), x2 = w[3].toInt(), y2 = w[4].toInt();
+            w[1] = QByteArray::number(std::min(x1, x2)), w[2] = QByteArray::number(std::min(y1, y2));
+            w[3] = QByteArray::number(std::max(x1, x2)), w[4] = QByteArray::number(std::max(y1, y2));
+        }
+        out += w.join(' ') + '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
+// The soffit is the roof in plan outside the walls, as the take-off counts
+// it: the gable over the eaves outline of the house cut by an oblique wall
+// gets its boards under the verges and over the whole triangle outside the
+// oblique wall, 34.78 m² by hand (the eaves strips alone would be 19.87
+// m²), level at the eaves height, turned and mirrored.
+TEST_F(RoofUpper, SoffitsCoverTheRoofOutsideTheWalls) {
+    const struct Case {
+        const char* what;
+        Turn turn;
+    } turns[] = {
+        {"as drawn", [](Point p) { return p; }},
+        {"turned 90", [](Point p) { return Point{3840 - p[1], p[0]}; }},
+        {"mirrored", [](Point p) { return Point{4800 - p[0], p[1]}; }},
+    };
+    const QByteArray house =
+        testing_support::ReadAll(SourceFile(QStringLiteral("tools/projgen/houses/oblique_soffit.txt")));
+    const double eaves = std::lround((6150 - 4568) * 1820 / 960.0 * 10) / 10.0;
+    const double hand = 9676800 * std::pow(1820 / 960.0, 2) / 1e6;
+    for (const Case& c : turns) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("oblique.txt"));
+        testing_support::WriteAll(file, Turned(house, c.turn));
+        projgen::GenerateProject(file, pf.dataPath());
+        const Judged j = Build(QStringLiteral("OBLQ01"), true, 2, eaves - 1, eaves + 1, 0, eaves);
+        EXPECT_NEAR(j.level, hand, 0.02) << c.what << j.errors.left(1500).toStdString();
+    }
+}
+
+// The hand-entered houses boarded as the take-off counts them: the wing
+// house's floor-2 hip 910 mm beyond its walls all round and the wing's
+// gable outside its room, 40.58 m² (the take-off lists 40.57, its figure
+// cut to the hundredth); the L-shaped house, its roofs dragged over the
+// wall boxes, none.
+TEST_F(RoofUpper, HandEnteredHousesBoardedAsCounted) {
+    soffitsAlone = true;
+    ASSERT_TRUE(testing_support::CopyWingHouse(pf.dataPath()));
+    const Judged wing = Build(QStringLiteral("HOUSE4"), true, 5, 0, 0, 0, std::nan(""));
+    EXPECT_NEAR(wing.level, 40.5769, 0.02) << wing.errors.left(1500).toStdString();
+    ASSERT_TRUE(testing_support::CopyLShapedHouse(pf.dataPath()));
+    const Judged l = Build(QStringLiteral("HOUSE2"), true, 5, 0, 0, 0, std::nan(""));
+    EXPECT_NEAR(l.level, 0, 0.02) << l.errors.left(1500).toStdString();
+}

@@ -4,7 +4,7 @@
 #include "base/record_file.h"
 #include "base/run_error.h"
 #include "shared/file_names.h"
-#include "shared/geometry/upper_storey.h"
+#include "shared/geometry/soffit_region.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/storage/drawing_files.h"
 #include "structure/master_data/master_files.h"
@@ -89,32 +89,14 @@ double SoffitDepth(const YaneInputs& in, const RoofDataElement& e) {
 // ---- soffit area ----------------------------------------------------------------
 
 double SoffitArea(const YaneInputs& in) {
-    // What stands over a roof of each floor: the rooms of that floor inside
-    // its walls (not a porch, a balcony or a bay window), the carried rooms
-    // and bay windows of every floor above, and the stairs of the floor
-    // below whose stairwell rises into the floor.
-    constexpr int Balcony = 18;
-    std::array<shared::geometry::UpperStorey, MaxFloors + 1> over;
+    // One rule with the 3D soffits: each face less what stands over it.
+    shared::geometry::SoffitRegion region;
     for (int f = 1; f <= MaxFloors; ++f) {
-        for (int g = f; g <= MaxFloors; ++g)
-            for (const auto& r : in.rooms[size_t(g)])
-                if (g > f || (std::abs(int(r[5])) != Balcony && !shared::geometry::UpperStorey::BayRoom(r[5])))
-                    over[size_t(f)].AddRoom(r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
-        if (f > 1) {
-            const auto fields = [&](int g) {
-                std::vector<shared::geometry::RoomFields> out;
-                for (const auto& r : in.rooms[size_t(g)]) out.push_back({r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]});
-                return out;
-            };
-            std::vector<std::array<double, 4>> walls;
-            for (const auto& w : in.walls[size_t(f)]) walls.push_back({double(w[0]), double(w[1]), double(w[2]), double(w[3])});
-            for (const auto& r : shared::geometry::StairsRisingIntoStoreyAbove(fields(f - 1), fields(f), walls))
-                over[size_t(f)].AddRoom(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]);
-        }
+        for (const auto& r : in.rooms[size_t(f)]) region.AddRoom(f, r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
+        for (const auto& w : in.walls[size_t(f)]) region.AddWall(f, w[0], w[1], w[2], w[3]);
     }
     double units = 0;  // PlanCoord²
-    for (const YaneInputs::RoofFace& face : in.faces)
-        if (face.outline.size() >= 3) units += over[size_t(std::clamp(face.floor, 1, MaxFloors))].UncoveredArea(face.outline);
+    for (const YaneInputs::RoofFace& face : in.faces) units += region.Area(face.outline, face.floor);
     const double mm = in.moduleSize / 960.0;
     return units * mm * mm / 1e6;
 }

@@ -183,18 +183,18 @@ protected:
         return project(text);
     }
     // The project of a description, its roof data derived anew, counted.
-    std::string project(const QByteArray& text) {
+    std::string project(const QByteArray& text, const QString& code = QStringLiteral("BOX001")) {
         const QString description = tp.file(QStringLiteral("box.txt"));
         testing_support::WriteAll(description, text);
         projgen::GenerateProject(description, tp.dataPath());
-        ProjectCode = QStringLiteral("BOX001");
+        ProjectCode = code;
         // 軒天 plain (eaves construction 1), a gutter, 犬走り 有り.
-        WriteSpec(tp.dataPath() + "BOX001.S1", {{6, 1}, {7, 1}, {14, 2}});
+        WriteSpec(tp.dataPath() + code + ".S1", {{6, 1}, {7, 1}, {14, 2}});
         StructDrawState = 4;
         StructFileRequest = 5;
         KozoLoad();
         roof_data::YaneDataGen();
-        EXPECT_TRUE(QFile::exists(tp.dataPath() + "BOX001.K7"));
+        EXPECT_TRUE(QFile::exists(tp.dataPath() + code + ".K7"));
         return Counted(Rows);
     }
     testing_support::TempProgramFolder tp;
@@ -326,4 +326,15 @@ TEST_F(SoffitApron, AStairArrivingUnderTheEavesAboveLeavesTheirSoffit) {
         project(text);
         EXPECT_EQ(Counted({"軒天"}), "軒天 46.37 ㎡") << file;
     }
+}
+
+// The house cut by an oblique wall under a gable over its eaves outline
+// (the 3D model boards the same 34.78 m²): the outline 10.92 x 9.10 m less
+// the walls' plan, the triangle outside the oblique wall and the verges
+// counted with the eaves.
+TEST_F(SoffitApron, SoffitOutsideAnObliqueWallAndUnderTheVerges) {
+    const QByteArray house =
+        testing_support::ReadAll(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/oblique_soffit.txt")));
+    const std::string rows = project(house, QStringLiteral("OBLQ01"));
+    EXPECT_EQ(rows.substr(0, rows.find(" | ")), "軒天 34.78 ㎡") << rows;
 }
