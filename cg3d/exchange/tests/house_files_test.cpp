@@ -198,7 +198,7 @@ TEST_F(HouseFiles, HandEnteredHouse) {
                              "2E2E2E=250", "CC9900=42", "DFE0C5=57", "E59900=57", "CCFF99=61", "33FFFF=121",
                              "FF9966=32", "FFCC33=42", "FAF5C7=51"});
     ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
-    // 1859 quadrilaterals and 48 triangles; each wall, floor and roof face
+    // 1899 quadrilaterals and 48 triangles; each wall, floor and roof face
     // is built in both windings, so the DXF keeps one of each pair. The
     // entrance door (head 1380 mm, 1800 mm high) fills the whole wall from
     // (320, 4230) to (800, 4230) and reaches under the floor, so that wall
@@ -208,11 +208,12 @@ TEST_F(HouseFiles, HandEnteredHouse) {
     // meet on the wall's line (four faces, one written face and three
     // duplicates each, fewer than with both halves closed boxes). The
     // four openings never set are the default window, each with a sill wall
-    // of 31 mm under it.
-    EXPECT_EQ(lines[0], QStringLiteral("stl facets 4206"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 1160 duplicates 967 "))) << lines[1].toStdString();
-    EXPECT_EQ(lines[2], QStringLiteral("house_t faces 2127 materials 22 textures 16"));
-    EXPECT_EQ(lines[3], QStringLiteral("house_b faces 2127 materials 22 textures 16"));
+    // of 31 mm under it; the soffit boards lie over the parts the take-off
+    // counts as 軒天.
+    EXPECT_EQ(lines[0], QStringLiteral("stl facets 3846"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 1113 duplicates 834 "))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("house_t faces 1947 materials 22 textures 16"));
+    EXPECT_EQ(lines[3], QStringLiteral("house_b faces 1947 materials 22 textures 16"));
 
     // The print command hands the print window the rendered house at the
     // rendering device's size, and leaves no "Work.bmp" behind.
