@@ -339,9 +339,14 @@ void JudgeEaves(Finding& f) {
             continue;
         }
         if (ridge) {
-            // Along most of its length (a lean-to dragged over the eaves
-            // outline runs on past the upper walls' ends by the eaves).
-            if (rises.above > len / 2) f.breaks.push_back(Where(r) + ": a ridge along which the storey above rises");
+            // Along all of its length but its ends as far as its overhang (a
+            // lean-to dragged over the eaves outline runs on past the upper
+            // walls' ends by the eaves). A high edge running on past the wall
+            // further stays a ridge, whose stretches along the wall every
+            // program leaves uncapped.
+            const double ends = 2 * ((L(1, 8, r) / 10) * 960.0 / ModuleSize + 48);
+            if (rises.above > 24 && rises.above >= len - ends)
+                f.breaks.push_back(Where(r) + ": a ridge along which the storey above rises");
             continue;
         }
         // (An oblique line with its own storey beyond is left: the higher

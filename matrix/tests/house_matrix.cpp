@@ -147,8 +147,6 @@ static const std::vector<KnownFault> kKnownFaults = {
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
     {"seed_14", kEavesKind, "roof plan", {"roof line 11 (320,2310)-(6080,2310) floor 2 kind 3"}, kLeanToRidge,
      "the floor-2 lean-to's high edge along floor 3 kept as a ridge"},
-    {"seed_15", kEavesKind, "roof plan", {"roof line 15 (-160,2310)-(6560,2310) floor 1 kind 3"}, kLeanToRidge,
-     "the floor-1 lean-to's high edge along floor 2 kept as a ridge"},
     {"seed_15", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,3270)"}, kPastStep,
      "where the roof over the west wall steps down across it, the higher piece, built half a wall past the cut, stands "
      "over the lower roof"},
