@@ -153,7 +153,7 @@ int MiddleWithin(int lo, int hi, int from, int to) {
 // only shrinks as the sides cut it back, and the point of a standing one on
 // that line lies within it.
 bool Hidden(const std::vector<TenkElemRow>& elems, size_t i, int side, const RoomBox& b,
-            const RoomPlanFiling* filed, std::vector<int>& near) {
+            const RoomPlanFiling* filed, std::vector<int>& near, int& last) {
     const Ends n = EndsOf(elems[i]);
     // The middle along the side is taken over the part of the element that
     // runs along the room: a wall drawn through beyond the room's wall, whose
@@ -193,13 +193,16 @@ bool Hidden(const std::vector<TenkElemRow>& elems, size_t i, int side, const Roo
     const int to = along ? my : mx;
     const bool out = side == 2 || side == 3;  // outward is increasing
     if (out ? to <= from : to >= from) return false;
+    // The element that stood in front of the last one hidden on this side
+    // often stands in front of this one too: it is tried first.
+    if (last >= 0 && stands(size_t(last))) return true;
     const double step = filed->step();
     for (double at = from;;) {
         const double next = out ? std::min<double>(to, at + step) : std::max<double>(to, at - step);
         if (along) filed->extents().Meeting(mx, at, mx, next, near);
         else filed->extents().Meeting(at, my, next, my, near);
         for (const int id : near)
-            if (stands(size_t(id))) return true;
+            if (stands(size_t(id))) return last = id, true;
         if (next == to) return false;
         at = next;
     }
@@ -233,10 +236,11 @@ std::vector<TenkElemRow> RoomPlanSet(const RoomPlanFiling& filed, const RoomBox&
     std::vector<TenkElemRow> elems = filed.elems();
     std::vector<int> near;
     for (int side = 1; side <= 4; ++side) {
+        int last = -1;
         for (size_t i = 0; i < elems.size(); ++i) {
             if (KindOf(elems[i]) == 0) continue;
             if (SideTest(elems[i], side, b)) continue;
-            if (Hidden(elems, i, side, b, plain ? nullptr : &filed, near)) Delete(elems[i]);
+            if (Hidden(elems, i, side, b, plain ? nullptr : &filed, near, last)) Delete(elems[i]);
         }
     }
     std::vector<TenkElemRow> kept;
