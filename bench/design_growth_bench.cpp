@@ -35,8 +35,10 @@
 // every line judged against the walls) on the full house with its roofs;
 // BM_InteriorElevationsGrowth develops every room of floors 1 and 2 of the
 // dense house (its four faces, as a click at the room's middle picks it),
-// "rooms" counting them; the work per room stays the same, so the whole
-// grows with the rooms.
+// "rooms" counting them, with each floor's rooms and elements read and filed
+// once for all its rooms (0) and read again at every room's pick, as one
+// click of the command reads them (1), and the picks alone, filed once (2);
+// the work per room stays the same, so the whole grows with the rooms.
 // The counters
 // "growth" (16x over 4x) and "growth4" (4x over 1x) are processor-time ratios: linear
 // work stays near 4, n log n near 5.
@@ -66,6 +68,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <string>
 
 namespace {
@@ -493,15 +496,22 @@ void BM_InteriorElevationsGrowth(benchmark::State& state) {
         [&](int s) {
             int n = 0;
             const double sec = bench_support::ThreadSeconds([&] {
-                for (int f = 1; f <= 2; ++f)
+                for (int f = 1; f <= 2; ++f) {
+                    std::optional<ie::RoomPickFloor> filed;
+                    if (state.range(0) != 1) filed = ie::ReadRoomPickFloor(f);
                     for (int r = 1; r < RoomNext(f); ++r) {
                         const int type = std::abs(int(RoomTable(5, f, r)));
                         if (type == 0 || type > 100 || RoomTable(8, f, r) >= 1000) continue;
                         const double x = (RoomTable(1, f, r) + RoomTable(3, f, r)) / 2.0;
                         const double y = (RoomTable(2, f, r) + RoomTable(4, f, r)) / 2.0;
                         try {
-                            const auto picked = ie::PickRoom(f, x / 10.0, y / 10.0);  // canvas tenths
+                            const auto picked = filed ? ie::PickRoom(*filed, x / 10.0, y / 10.0)
+                                                      : ie::PickRoom(f, x / 10.0, y / 10.0);  // canvas tenths
                             if (!picked) continue;
+                            benchmark::DoNotOptimize(picked->elems.data());
+                            ++n;
+                            if (state.range(0) == 2) continue;
+                            --n;
                             ie::TenkPlan plan;
                             plan.room = picked->room;
                             plan.elems = picked->elems;
@@ -514,6 +524,7 @@ void BM_InteriorElevationsGrowth(benchmark::State& state) {
                             ++errors[s];
                         }
                     }
+                }
             });
             rooms[s] = n;
             return sec;
@@ -522,6 +533,6 @@ void BM_InteriorElevationsGrowth(benchmark::State& state) {
     Count(state, "errors", errors);
     bench_support::GrowthCounters(state, t);
 }
-BENCHMARK(BM_InteriorElevationsGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InteriorElevationsGrowth)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) { return bench_support::RunBenchmarks<QApplication>(argc, argv); }

@@ -679,6 +679,9 @@ std::vector<std::pair<double, double>> RidgeAlongWalls(const std::vector<shared:
 
 void RoofCaps(SceneModel& s, const CgModel& m, int F) {
     if (CgOptions[size_t(F - 1)] != 1 || CgOptions[26] != 1 || RoofEdgeStoreCount.at(size_t(F)) < 1) return;
+    // The floor's roof faces and lines are made: the caps only read them (and
+    // the plan), so the faces a cap's ends ask about are looked up filed.
+    const LookupScope lookups;
     const Place at{s, m.ModuleSize};
     const StoreyOver over = StoreyOverOf(m, F);
     const int count = RoofEdgeStoreCount[size_t(F)];

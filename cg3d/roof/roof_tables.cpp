@@ -453,6 +453,7 @@ double FaceQuery(float X, float Y, float H, bool second) {
 }
 
 void FaceRow(int floor, int i, float X, float Y, float H, bool second, double& R) {
+    ++RoofFaceRowsTried;
     {
         std::array<FP, 4> P;
         for (int k = 0; k < 4; ++k)

@@ -139,6 +139,9 @@ double YchkEdgeAlong(float X, float Y, float XB, float YB, int side);
 // The roof faces those two have gone round so far (a measure of how the
 // work grows with the house that a loaded machine does not change).
 inline long long RoofFaceEdgeRounds = 0;
+// The roof face rows the height questions of the faces (YchkMen and its
+// kin) have tried so far, counted likewise.
+inline long long RoofFaceRowsTried = 0;
 
 // --- The face pipeline, without meshes ---
 struct RoofPoint {

@@ -120,11 +120,16 @@ bool SideTest(TenkElemRow& e, int side, const RoomBox& b) {
 bool IsBayWaistWall(const TenkElemRow& e) { return KindOf(e) == 18 && (e[4] / 100) % 10 == 3; }
 
 // Whether a bay window's waist wall runs along the straight element o across
-// the point (mx, my): o is open there, over the bay.
-bool BayAlong(const std::vector<TenkElemRow>& elems, const Ends& o, int mx, int my) {
+// the point (mx, my): o is open there, over the bay. Only the rows `bays`
+// are tried (every row, or those that were a waist wall as filed: a row
+// only loses its kind, when deleted).
+bool BayAlong(const std::vector<TenkElemRow>& elems, const std::vector<int>* bays, const Ends& o, int mx, int my) {
     const bool upright = o.x1 == o.x2, level = o.y1 == o.y2;
     if (upright == level) return false;
-    for (const auto& e : elems) {
+    const size_t n = bays ? bays->size() : elems.size();
+    for (size_t k = 0; k < n; ++k) {
+        const TenkElemRow& e = elems[bays ? size_t((*bays)[k]) : k];
+        ++RoomPlanRowsTried;
         if (!IsBayWaistWall(e)) continue;
         const Ends w = EndsOf(e);
         if (upright && w.x1 == w.x2 && std::abs(w.x1 - o.x1) < 45 && w.y1 <= my && my <= w.y2) return true;
@@ -141,12 +146,14 @@ int MiddleWithin(int lo, int hi, int from, int to) {
 }
 
 // Whether another element stands between element i and the room on the
-// side: one beyond the room's side, across the element's middle. Only the
-// elements whose extent (as the set was read) meets the line from the
-// middle to the side are tried; an element's extent only shrinks as the
-// sides cut it back.
+// side: one beyond the room's side, across the element's middle. Plain
+// (filed null), every element is tried. Filed, only those whose extent (as
+// filed) meets the line from the side out to the middle, a few cells at a
+// time from the side on, until one stands in front: an element's extent
+// only shrinks as the sides cut it back, and the point of a standing one on
+// that line lies within it.
 bool Hidden(const std::vector<TenkElemRow>& elems, size_t i, int side, const RoomBox& b,
-            const shared::geometry::BoxGrid& extents, std::vector<int>& near) {
+            const RoomPlanFiling* filed, std::vector<int>& near, int& last) {
     const Ends n = EndsOf(elems[i]);
     // The middle along the side is taken over the part of the element that
     // runs along the room: a wall drawn through beyond the room's wall, whose
@@ -155,17 +162,11 @@ bool Hidden(const std::vector<TenkElemRow>& elems, size_t i, int side, const Roo
     const bool along = side == 1 || side == 3;
     const int mx = along ? MiddleWithin(n.x1, n.x2, b.minX, b.maxX) : base::CInt((n.x1 + n.x2) / 2.0);
     const int my = along ? base::CInt((n.y1 + n.y2) / 2.0) : MiddleWithin(n.y1, n.y2, b.minY, b.maxY);
-    switch (side) {
-        case 1: extents.Meeting(mx, my, mx, b.minY, near); break;
-        case 2: extents.Meeting(b.maxX, my, mx, my, near); break;
-        case 3: extents.Meeting(mx, b.maxY, mx, my, near); break;
-        default: extents.Meeting(b.minX, my, mx, my, near); break;
-    }
-    for (const int id : near) {
-        const size_t j = size_t(id);
-        if (j == i) continue;
+    const auto stands = [&](size_t j) {
+        ++RoomPlanRowsTried;
+        if (j == i) return false;
         const int kind = KindOf(elems[j]);
-        if (kind == 0 || kind == 8 || kind == 18) continue;
+        if (kind == 0 || kind == 8 || kind == 18) return false;
         const Ends o = EndsOf(elems[j]);
         const double ox = (o.x1 + o.x2) / 2.0, oy = (o.y1 + o.y2) / 2.0;
         bool hit = false;
@@ -175,32 +176,71 @@ bool Hidden(const std::vector<TenkElemRow>& elems, size_t i, int side, const Roo
             case 3: hit = o.y1 >= b.maxY && oy < my && o.x1 <= mx && mx <= o.x2; break;
             default: hit = o.x2 <= b.minX && ox > mx && o.y1 <= my && my <= o.y2; break;
         }
-        if (!hit) continue;
+        if (!hit) return false;
         // A wall drawn along a bay window's waist wall, or on through it, is
         // open over the bay: the bay's sash and side walls beyond it show
         // from the room, as they do where the wall stops at the bay.
-        if (kind == 1 && BayAlong(elems, o, mx, my)) continue;
-        return true;
+        return !(kind == 1 && BayAlong(elems, filed ? &filed->bays() : nullptr, o, mx, my));
+    };
+    if (!filed) {
+        for (size_t j = 0; j < elems.size(); ++j)
+            if (stands(j)) return true;
+        return false;
     }
-    return false;
+    // Only an element whose middle lies beyond the side can be hidden on it:
+    // what stands in front lies between the side and that middle.
+    const int from = side == 1 ? b.minY : side == 2 ? b.maxX : side == 3 ? b.maxY : b.minX;
+    const int to = along ? my : mx;
+    const bool out = side == 2 || side == 3;  // outward is increasing
+    if (out ? to <= from : to >= from) return false;
+    // The element that stood in front of the last one hidden on this side
+    // often stands in front of this one too: it is tried first.
+    if (last >= 0 && stands(size_t(last))) return true;
+    const double step = filed->step();
+    for (double at = from;;) {
+        const double next = out ? std::min<double>(to, at + step) : std::max<double>(to, at - step);
+        if (along) filed->extents().Meeting(mx, at, mx, next, near);
+        else filed->extents().Meeting(at, my, next, my, near);
+        for (const int id : near)
+            if (stands(size_t(id))) return last = id, true;
+        if (next == to) return false;
+        at = next;
+    }
 }
 
 }  // namespace
 
-std::vector<TenkElemRow> RoomPlanSet(std::vector<TenkElemRow> elems, const RoomBox& b) {
+long long RoomPlanRowsTried = 0;
+
+RoomPlanFiling::RoomPlanFiling(std::vector<TenkElemRow> elems) : elems_(std::move(elems)) {
     std::vector<shared::geometry::BoxGrid::Box> boxes;
-    for (size_t i = 0; i < elems.size(); ++i) {
-        if (KindOf(elems[i]) == 0) continue;
-        const Ends n = EndsOf(elems[i]);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (size_t i = 0; i < elems_.size(); ++i) {
+        if (KindOf(elems_[i]) == 0) continue;
+        const Ends n = EndsOf(elems_[i]);
+        if (boxes.empty()) x0 = n.x1, y0 = n.y1, x1 = n.x2, y1 = n.y2;
+        x0 = std::min<double>(x0, n.x1), y0 = std::min<double>(y0, n.y1);
+        x1 = std::max<double>(x1, n.x2), y1 = std::max<double>(y1, n.y2);
         boxes.push_back({double(n.x1), double(n.y1), double(n.x2), double(n.y2), int(i)});
+        if (IsBayWaistWall(elems_[i])) bays_.push_back(int(i));
     }
-    const shared::geometry::BoxGrid extents = shared::geometry::BoxGrid::Over(boxes);
+    extents_ = shared::geometry::BoxGrid::Over(boxes);
+    step_ = std::max(1.0, 4 * shared::geometry::BoxGrid::CellFor(x0, y0, x1, y1, boxes.size()));
+}
+
+std::vector<TenkElemRow> RoomPlanSet(std::vector<TenkElemRow> elems, const RoomBox& b) {
+    return RoomPlanSet(RoomPlanFiling(std::move(elems)), b);
+}
+
+std::vector<TenkElemRow> RoomPlanSet(const RoomPlanFiling& filed, const RoomBox& b, bool plain) {
+    std::vector<TenkElemRow> elems = filed.elems();
     std::vector<int> near;
     for (int side = 1; side <= 4; ++side) {
+        int last = -1;
         for (size_t i = 0; i < elems.size(); ++i) {
             if (KindOf(elems[i]) == 0) continue;
             if (SideTest(elems[i], side, b)) continue;
-            if (Hidden(elems, i, side, b, extents, near)) Delete(elems[i]);
+            if (Hidden(elems, i, side, b, plain ? nullptr : &filed, near, last)) Delete(elems[i]);
         }
     }
     std::vector<TenkElemRow> kept;
@@ -249,8 +289,9 @@ std::vector<TenkElemRow> RoomPlanSet(std::vector<TenkElemRow> elems, const RoomB
 
 namespace design::interior_elevation {
 
-std::optional<RoomPickResult> PickRoom(int floor, double x, double y) {
-    const auto p = PickPoint(x, y);
+namespace {
+
+std::vector<TenkRoomRow> ReadRooms(int floor) {
     std::vector<TenkRoomRow> rooms;
     const int roomLast = std::max(1, RoomNext(floor) - 1);
     for (int r = 1; r <= roomLast; ++r) {
@@ -258,17 +299,45 @@ std::optional<RoomPickResult> PickRoom(int floor, double x, double y) {
         for (int f = 1; f <= 8; ++f) row[f - 1] = RoomTable(f, floor, r);
         rooms.push_back(row);
     }
-    const auto found = FindRoom(rooms, p[0], p[1]);
-    if (!found) return std::nullopt;
-    RoomPickResult result;
-    result.room = rooms[*found];
+    return rooms;
+}
+
+std::vector<TenkElemRow> ReadElements(int floor) {
     std::vector<TenkElemRow> elems;
     for (int e = 1; e <= PlanElementNext(1, floor) - 1; ++e) {
         TenkElemRow row{};
         for (int f = 1; f <= 9; ++f) row[f - 1] = PlanElementTable(f, floor, e);
         elems.push_back(row);
     }
-    result.elems = RoomPlanSet(std::move(elems), RoomBoxOf(result.room));
+    return elems;
+}
+
+}  // namespace
+
+RoomPickFloor ReadRoomPickFloor(int floor) {
+    std::vector<TenkRoomRow> rooms = ReadRooms(floor);
+    return {std::move(rooms), RoomPlanFiling(ReadElements(floor))};
+}
+
+std::optional<RoomPickResult> PickRoom(const RoomPickFloor& floor, double x, double y) {
+    const auto p = PickPoint(x, y);
+    const auto found = FindRoom(floor.rooms, p[0], p[1]);
+    if (!found) return std::nullopt;
+    RoomPickResult result;
+    result.room = floor.rooms[*found];
+    result.elems = RoomPlanSet(floor.filing, RoomBoxOf(result.room));
+    return result;
+}
+
+std::optional<RoomPickResult> PickRoom(int floor, double x, double y) {
+    // One click: the elements are read only once a room is found.
+    const auto p = PickPoint(x, y);
+    const std::vector<TenkRoomRow> rooms = ReadRooms(floor);
+    const auto found = FindRoom(rooms, p[0], p[1]);
+    if (!found) return std::nullopt;
+    RoomPickResult result;
+    result.room = rooms[*found];
+    result.elems = RoomPlanSet(ReadElements(floor), RoomBoxOf(result.room));
     return result;
 }
 

@@ -7,6 +7,8 @@
 // reduced set back for the generator.
 //
 // Coordinates are plan coordinates (tenths of a canvas unit, 16-bit).
+#include "shared/geometry/box_grid.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -46,6 +48,36 @@ std::optional<int> FindRoom(const std::vector<TenkRoomRow>& rooms, int16_t px, i
 // hide other elements.
 std::vector<TenkElemRow> RoomPlanSet(std::vector<TenkElemRow> elems, const RoomBox& b);
 
+// A floor's elements filed once by their extent (as read), for the sets of
+// all its rooms: each room's hidden test asks only the elements along its
+// line of sight, walking out from the room's side and stopping at the first
+// that stands in front, and the bay windows' waist walls are listed apart.
+class RoomPlanFiling {
+public:
+    explicit RoomPlanFiling(std::vector<TenkElemRow> elems);
+    const std::vector<TenkElemRow>& elems() const { return elems_; }
+    const shared::geometry::BoxGrid& extents() const { return extents_; }
+    // The length of ray asked at a time: a few cells.
+    double step() const { return step_; }
+    // The rows that are a bay window's waist wall, ascending.
+    const std::vector<int>& bays() const { return bays_; }
+
+private:
+    std::vector<TenkElemRow> elems_;
+    shared::geometry::BoxGrid extents_;
+    double step_ = 1;
+    std::vector<int> bays_;
+};
+
+// RoomPlanSet over a filed floor: the same set as RoomPlanSet on a copy of
+// the filed rows. With `plain`, every element is tried at every hidden
+// test (as a check of the filed lookups).
+std::vector<TenkElemRow> RoomPlanSet(const RoomPlanFiling& filed, const RoomBox& b, bool plain = false);
+
+// The element rows the hidden tests of RoomPlanSet have tried (filed or
+// plain), counted over the program's run: the growth checks read it.
+extern long long RoomPlanRowsTried;
+
 }  // namespace design::interior_elevation
 
 namespace design::interior_elevation {
@@ -61,5 +93,15 @@ struct RoomPickResult {
 // RoomTable and PlanElementTable (rows 1..next-free - 1, row 1 always
 // examined for rooms) without changing them. Empty when no room is there.
 std::optional<RoomPickResult> PickRoom(int floor, double x, double y);
+
+// A floor's rooms and elements read once, for picking many rooms of it
+// while the tables stay as they are.
+struct RoomPickFloor {
+    std::vector<TenkRoomRow> rooms;
+    RoomPlanFiling filing;
+};
+RoomPickFloor ReadRoomPickFloor(int floor);
+// PickRoom on a floor read by ReadRoomPickFloor: the same result.
+std::optional<RoomPickResult> PickRoom(const RoomPickFloor& floor, double x, double y);
 
 }  // namespace design::interior_elevation

@@ -204,6 +204,30 @@ TEST_F(PlanLookups, WallRoofEdgeWorkGrowsAsTheHouse) {
     }
 }
 
+// The faces' height questions of the whole build (the roof's ridge caps
+// among them, asked once the floor's faces are made) on the bay-windowed
+// house tiled 1, 2 x 2 and 4 x 4, counted as above.
+TEST_F(PlanLookups, RoofFaceHeightWorkGrowsAsTheHouse) {
+    for (const bool indexes : {true, false}) {
+        SCOPED_TRACE(indexes ? "indexed" : "plain");
+        long long work[3] = {1, 1, 1};
+        for (int k = 0; k < (indexes ? 3 : 2); ++k) {
+            const long long before = RoofFaceRowsTried;
+            build(QStringLiteral("tools/projgen/houses/bay_house.txt"), QStringLiteral("BAY001"), 1 << k, 1 << k, indexes,
+                  [] { CgOptions[21] = 0; });
+            work[k] = std::max<long long>(RoofFaceRowsTried - before, 1);
+        }
+        const double first = double(work[1]) / double(work[0]), second = double(work[2]) / double(work[1]);
+        EXPECT_GT(work[0], 1) << "the build asks";
+        if (indexes) {
+            EXPECT_LE(first, 5.0) << work[0] << " " << work[1];
+            EXPECT_LE(second, 5.0) << work[1] << " " << work[2];
+        } else {
+            EXPECT_GT(first, 8.0) << work[0] << " " << work[1];
+        }
+    }
+}
+
 TEST_F(PlanLookups, RoomAndWallQuestionsOnRandomPlansMatchEveryRow) {
     std::mt19937 rng(87);
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };

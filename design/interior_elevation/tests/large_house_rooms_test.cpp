@@ -1,0 +1,123 @@
+// The room sets of the interior elevations on large houses: the fixture
+// houses and a random house of tools/projgen tiled 1, 2 x 2 and 4 x 4, each
+// opened as 図面入力 opens it. A floor's elements filed once for all its
+// rooms give every room the set that trying every element gives it, and the
+// rows the hidden tests try grow with the house times its rooms, not with
+// the house squared times its rooms.
+#include "design/interior_elevation/room_pick.h"
+
+#include "base/testing/test_support.h"
+#include "design/project/design_model.h"
+#include "design/testing/open_project.h"
+#include "tools/projgen/house_gen.h"
+#include "tools/projgen/random_house.h"
+
+#include <QtCore/QFile>
+#include <gtest/gtest.h>
+
+namespace design::interior_elevation {
+namespace {
+
+// The house `which` (a file of tools/projgen/houses, or a random house's
+// seed) tiled n x n, opened.
+bool OpenTiled(testing_support::TempProgramFolder& pf, const QString& which, int n) {
+    bool seed = false;
+    const uint32_t number = which.toUInt(&seed);
+    QString text;
+    if (seed) {
+        text = projgen::MakeRandomHouse(number).description;
+    } else {
+        QFile f(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + which));
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        text = QString::fromUtf8(f.readAll());
+    }
+    const projgen::House house = projgen::TileHouse(projgen::ParseHouse(text), n, n);
+    projgen::WriteHouse(house, pf.dataPath());
+    design::testing::OpenProject(pf.dataPath(), house.code);
+    return true;
+}
+
+// Every room row of floors 1 and 2 (triangles too), by its box.
+template <class Each>
+void EveryRoom(const Each& each) {
+    for (int fl = 1; fl <= 2; ++fl) {
+        const RoomPickFloor floor = ReadRoomPickFloor(fl);
+        for (size_t r = 0; r < floor.rooms.size(); ++r) {
+            if (floor.rooms[r][4] == 0) continue;
+            each(fl, int(r), floor, RoomBoxOf(floor.rooms[r]));
+        }
+    }
+}
+
+TEST(LargeHouseIndexes, InteriorElevationRoomSetsFiledEqualThePlainScan) {
+    int rooms = 0, hiddenAsked = 0;
+    const QString houses[] = {QStringLiteral("dense_house.txt"), QStringLiteral("bay_house.txt"),
+                              QStringLiteral("l_upper_wing.txt"), QStringLiteral("85"), QStringLiteral("1178")};
+    for (const QString& which : houses) {
+        for (const int n : {1, 2, 4}) {
+            SCOPED_TRACE(::testing::Message() << which.toStdString() << " " << n);
+            testing_support::TempProgramFolder pf;
+            ASSERT_TRUE(OpenTiled(pf, which, n));
+            // The plain scan tries every element for every element: on the
+            // 4 x 4 houses every fifth room is compared.
+            int k = 0;
+            EveryRoom([&](int fl, int r, const RoomPickFloor& floor, const RoomBox& b) {
+                if (n == 4 && k++ % 5 != 0) return;
+                const long long before = RoomPlanRowsTried;
+                const auto plain = RoomPlanSet(floor.filing, b, true);
+                hiddenAsked += RoomPlanRowsTried > before;
+                EXPECT_EQ(RoomPlanSet(floor.filing, b), plain) << fl << "/" << r + 1;
+                // A copy of the rows, as one click's pick files them.
+                EXPECT_EQ(RoomPlanSet(floor.filing.elems(), b), plain) << fl << "/" << r + 1;
+                ++rooms;
+            });
+            // A click at a room's middle picks that room with the same set,
+            // read for the click or from the floor read once.
+            for (int fl = 1; fl <= 2; ++fl) {
+                const RoomPickFloor floor = ReadRoomPickFloor(fl);
+                for (int r = 1; r < RoomNext(fl); r += n) {
+                    const double x = (RoomTable(1, fl, r) + RoomTable(3, fl, r)) / 20.0;
+                    const double y = (RoomTable(2, fl, r) + RoomTable(4, fl, r)) / 20.0;
+                    const auto once = PickRoom(floor, x, y), click = PickRoom(fl, x, y);
+                    ASSERT_EQ(once.has_value(), click.has_value()) << fl << "/" << r;
+                    if (!once) continue;
+                    EXPECT_EQ(once->room, click->room) << fl << "/" << r;
+                    EXPECT_EQ(once->elems, click->elems) << fl << "/" << r;
+                }
+            }
+        }
+    }
+    EXPECT_GT(rooms, 450);
+    EXPECT_GT(hiddenAsked, 400) << "the sets ask the hidden test";
+}
+
+// Counted, not timed: the rows the hidden tests try for every room of the
+// dense fixture house tiled 1, 2 x 2 and 4 x 4 (4 and 16 times the plan and
+// its rooms). Filed, a hidden test asks a few cells along its line of sight,
+// so the rows grow as the house times its rooms (15.8 and 15.1 today: every
+// room still puts each element of its floor through the side tests);
+// trying every element (the check that the count can fail) they grow as the
+// house squared times its rooms, more than 32 from 1 to 4 times.
+TEST(LargeHouseGrowth, InteriorElevationRoomSetsWorkGrowsAsTheHouseTimesItsRooms) {
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain);
+        long long at[3] = {};
+        for (int i = 0; i < (plain ? 2 : 3); ++i) {
+            testing_support::TempProgramFolder pf;
+            ASSERT_TRUE(OpenTiled(pf, QStringLiteral("dense_house.txt"), 1 << i));
+            const long long before = RoomPlanRowsTried;
+            EveryRoom([&](int, int, const RoomPickFloor& floor, const RoomBox& b) { RoomPlanSet(floor.filing, b, plain); });
+            at[i] = std::max<long long>(RoomPlanRowsTried - before, 1);
+        }
+        const double first = double(at[1]) / double(at[0]), second = double(at[2]) / double(at[1]);
+        if (!plain) {
+            EXPECT_LE(first, 17.0) << at[0] << " " << at[1];
+            EXPECT_LE(second, 17.0) << at[1] << " " << at[2];
+        } else {
+            EXPECT_GT(first, 32.0) << at[0] << " " << at[1];
+        }
+    }
+}
+
+}  // namespace
+}  // namespace design::interior_elevation
