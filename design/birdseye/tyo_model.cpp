@@ -699,7 +699,8 @@ private:
     void Opening(Pt s, Pt e, int kind, int el) {
         const int f6 = Field(6, el);
         int f7 = Field(7, el), f8 = Field(8, el);
-        if (f7 == 0) f7 = f8 = shared::fitting::kUnsetHeightMm;
+        // An opening never set: the one default window, under the view's head.
+        shared::fitting::TakeUnsetHeights(f7, f8, shared::fitting::kUnsetBirdsEyeHeadMm);
         f7_ = f7;
         const double m = in_.module;
         zh0_ = FloorZ - Round((std::abs(f8) + 30) / m * 960.0);
