@@ -60,6 +60,7 @@ QString ExternalCode(const QString& paletteCode, int roomSide);
 // kUnsetInteriorHeadMm above the finished floor.
 inline constexpr int kUnsetHeightMm = 1787;
 inline constexpr int kUnsetInteriorHeadMm = 1818;
+inline constexpr int kUnsetBirdsEyeHeadMm = kUnsetHeightMm;
 
 // The one rule for an opening whose heights were never set, for every
 // program that draws or builds openings from the plan (elevations, the
@@ -67,13 +68,14 @@ inline constexpr int kUnsetInteriorHeadMm = 1818;
 // is a window kUnsetHeightMm high under a head of kUnsetInteriorHeadMm
 // (fields 7 and 8 as the fitting setting would store them), not a doorway,
 // so the wall's footing and sill run on under it. Returns whether the
-// default was taken; a set opening keeps its own heights.
+// default was taken; a set opening keeps its own heights. The bird's-eye
+// view takes the same window under its own head, kUnsetBirdsEyeHeadMm.
 inline bool IsUnsetOpening(int field7) { return field7 == 0; }
 template <class T>
-inline bool TakeUnsetHeights(T& field7, T& field8) {
+inline bool TakeUnsetHeights(T& field7, T& field8, int headMm = kUnsetInteriorHeadMm) {
     if (!IsUnsetOpening(int(field7))) return false;
     field7 = T(kUnsetHeightMm);
-    field8 = T(kUnsetInteriorHeadMm);
+    field8 = T(headMm);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "design/state.h"
 #include "shared/geometry/box_grid.h"
 #include "shared/fitting_code.h"
+#include "shared/geometry/on_segment.h"
 #include "shared/plan_draw/bay_groups.h"
 #include "shared/project/column_size.h"
 #include "shared/symbol_lib/symbol_lib.h"
@@ -593,8 +594,21 @@ private:
         ElementEdges({Field(1, i), Field(2, i)}, {Field(3, i), Field(4, i)}, kind, Field(6, i), f7, i);
     }
 
+    // Whether a point lies in the body of a plain wall of the floor: at a
+    // wall's end or on its line between its ends.
+    bool InWallBody(Pt q) const {
+        if (OnWallEnd(q)) return true;
+        for (const Wall& w : walls_)
+            if (shared::geometry::StrictlyOnSegment(q.x, q.y, w.s.x, w.s.y, w.e.x, w.e.y, 1)) return true;
+        return false;
+    }
+
     // The marked branch of ElementEdges: the element stands between its own
-    // heights; true when its kind goes on to the dispatch.
+    // heights; true when its kind goes on to the dispatch. An end standing
+    // in a wall (a bay's side wall where it meets the wall it stands out
+    // from) gets no upright edge: the wall's body hides it, but the wall's
+    // one face lies on its centre line, in the plane of such an edge, so
+    // that the edge would be left on the wall's inner side as a stroke.
     bool MarkedEdges(Pt p1, Pt p2, int kind, int e) {
         const int ha = Round(std::abs(Field(7, e)) / static_cast<double>(in_.module) * 960.0);
         const int hb = Round((std::abs(Field(8, e)) + 30) / static_cast<double>(in_.module) * 960.0);
@@ -602,9 +616,9 @@ private:
         if (kind != 3) {
             AddLevelEdge(m_, p1.x, p1.y, p2.x, p2.y, zu - 30);
             AddLevelEdge(m_, p1.x, p1.y, p2.x, p2.y, zd + 50);
-            AddVerticalEdge(m_, p2.x, p2.y, zu - 30, zd + 50);
+            if (!InWallBody(p2)) AddVerticalEdge(m_, p2.x, p2.y, zu - 30, zd + 50);
         }
-        AddVerticalEdge(m_, p1.x, p1.y, zu - 30, zd + 50);
+        if (!InWallBody(p1)) AddVerticalEdge(m_, p1.x, p1.y, zu - 30, zd + 50);
         return !(kind < 4 && kind != 2);
     }
 
@@ -699,7 +713,8 @@ private:
     void Opening(Pt s, Pt e, int kind, int el) {
         const int f6 = Field(6, el);
         int f7 = Field(7, el), f8 = Field(8, el);
-        if (f7 == 0) f7 = f8 = shared::fitting::kUnsetHeightMm;
+        // An opening never set: the one default window, under the view's head.
+        shared::fitting::TakeUnsetHeights(f7, f8, shared::fitting::kUnsetBirdsEyeHeadMm);
         f7_ = f7;
         const double m = in_.module;
         zh0_ = FloorZ - Round((std::abs(f8) + 30) / m * 960.0);

@@ -84,6 +84,13 @@ bool TriHit(double x1, double y1, double x2, double y2, double x3, double y3, do
     return within(qx, x3, ix) && within(qy, y3, iy) && within(ix, x1, x2) && within(iy, y1, y2);
 }
 
+// Whether a room of this type tells an element inside the house from one on
+// its outline: not a porch (6), a balcony (18), a stair mark or an empty row,
+// nor a bay window's room (19), which lies outside the wall it stands on, so
+// that the bay's waist wall on that wall's line stays an outer element (with
+// the wall pieces beside it running on through it and the board over it).
+bool SideTestRoom(int type) { return !(type == 0 || type == 6 || type == 18 || type == 19 || std::abs(type) >= 101); }
+
 // The rooms of a floor that can hold a plan point: those of a kind the side
 // test counts, listed by their boxes (a triangle's box holds every point the
 // triangle test takes).
@@ -94,8 +101,7 @@ struct RoomGrid {
         const int end = std::max(2, w.RoomEnd(f));
         for (int r = 1; r < end; ++r) {
             if (!w.rooms.InBounds(8, f, r)) break;
-            const int type = w.rooms(5, f, r);
-            if (type == 0 || type == 6 || type == 18 || std::abs(type) >= 101) continue;
+            if (!SideTestRoom(w.rooms(5, f, r))) continue;
             double x[3] = {double(w.rooms(1, f, r)), double(w.rooms(3, f, r)), 0};
             double y[3] = {double(w.rooms(2, f, r)), double(w.rooms(4, f, r)), 0};
             int corners = 2;
@@ -113,8 +119,7 @@ void HeyaHit(const PlanWork& w, int f, float p1x, float p1y, float p2x, float p2
              RoomGrid* rooms = nullptr) {
     a = b = false;
     auto inside = [&](int r, double px, double py) {
-        const int type = w.rooms(5, f, r);
-        if (type == 0 || type == 6 || type == 18 || std::abs(type) >= 101) return false;
+        if (!SideTestRoom(w.rooms(5, f, r))) return false;
         const double x1 = w.rooms(1, f, r), y1 = w.rooms(2, f, r), x2 = w.rooms(3, f, r), y2 = w.rooms(4, f, r);
         if (w.rooms(8, f, r) < 10000) return x1 <= px && px <= x2 && y1 <= py && py <= y2;
         return TriHit(x1, y1, x2, y2, w.rooms(6, f, r), w.rooms(7, f, r), px, py);

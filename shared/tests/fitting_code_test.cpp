@@ -83,3 +83,39 @@ TEST(FittingCode, Field6KeepsPlanDigitsAndDecodes) {
 
 }  // namespace
 }  // namespace shared::fitting
+
+
+namespace shared::fitting {
+namespace {
+// An opening never set (field 7 is 0) takes the one default window, 1787 mm
+// high, under the head of the program that asks (1818 mm for the elevations,
+// the perspectives, 3D and the foundation, 1787 mm for the bird's-eye view);
+// a set opening, outer or inner, keeps its own heights.
+TEST(FittingCode, UnsetOpeningTakesTheDefaultWindowUnderTheGivenHead) {
+    struct Case {
+        int f7, f8, head;  // head 0: the common one
+        bool taken;
+        int wantF7, wantF8;
+    };
+    const Case cases[] = {
+        {0, 0, 0, true, 1787, 1818},
+        {0, 2000, 0, true, 1787, 1818},
+        {0, 0, kUnsetBirdsEyeHeadMm, true, 1787, 1787},
+        {0, 1800, kUnsetBirdsEyeHeadMm, true, 1787, 1787},
+        {1100, 2000, 0, false, 1100, 2000},
+        {1100, 2000, kUnsetBirdsEyeHeadMm, false, 1100, 2000},
+        {-1800, 1800, kUnsetBirdsEyeHeadMm, false, -1800, 1800},
+        {1, 0, 0, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        int16_t f7 = int16_t(c.f7), f8 = int16_t(c.f8);
+        const bool taken = c.head ? TakeUnsetHeights(f7, f8, c.head) : TakeUnsetHeights(f7, f8);
+        EXPECT_EQ(taken, c.taken) << c.f7 << "/" << c.f8 << " head " << c.head;
+        EXPECT_EQ(f7, c.wantF7) << c.f7 << "/" << c.f8 << " head " << c.head;
+        EXPECT_EQ(f8, c.wantF8) << c.f7 << "/" << c.f8 << " head " << c.head;
+        EXPECT_EQ(IsUnsetOpening(c.f7), c.f7 == 0);
+    }
+}
+
+}  // namespace
+}  // namespace shared::fitting
