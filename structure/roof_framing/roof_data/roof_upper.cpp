@@ -4,6 +4,7 @@
 // above, as the 3D model and the drawings build it.
 #include "base/numbers.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
+#include "shared/geometry/plan_boolean.h"
 #include "structure/storage/tables.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ void HigherFaces(RoofDataRun& run) {
         if (!usable(k)) continue;
         const int floor = run.faceFloor(k);
         for (int b = 1; b <= last; ++b) {
-            if (b == k || !usable(b) || run.faceFloor(b) != floor || !ConvexFace(run, b)) continue;
+            if (b == k || !usable(b) || run.faceFloor(b) != floor) continue;
             if (run.faceMaxX[size_t(b)] <= run.faceMinX[size_t(k)] || run.faceMinX[size_t(b)] >= run.faceMaxX[size_t(k)] ||
                 run.faceMaxY[size_t(b)] <= run.faceMinY[size_t(k)] || run.faceMinY[size_t(b)] >= run.faceMaxY[size_t(k)])
                 continue;
@@ -114,6 +115,39 @@ void HigherFaces(RoofDataRun& run) {
                 poly.push_back({x, y, up});
             }
             if (coplanar && b > k) continue;
+            const auto addTriangles = [&](const shared::geometry::PlanPolygon& piece) {
+                // As triangles of the storey's room form (third corner, code 10000).
+                for (size_t i = 1; i + 1 < piece.size(); ++i)
+                    run.higher[size_t(k)].AddRoom(base::CInt(piece[0][0]), base::CInt(piece[0][1]),
+                                                  base::CInt(piece[i][0]), base::CInt(piece[i][1]), 1,
+                                                  base::CInt(piece[i + 1][0]), base::CInt(piece[i + 1][1]), 10000);
+            };
+            if (!ConvexFace(run, b)) {
+                // A concave face (a hip-and-gable's six-corner long face):
+                // the side of the line where the planes cross on which b is
+                // the higher, a box round b cut there, and b's convex parts
+                // inside it.
+                const double lx = run.faceMinX[size_t(b)] - 16, hx = run.faceMaxX[size_t(b)] + 16;
+                const double ly = run.faceMinY[size_t(b)] - 16, hy = run.faceMaxY[size_t(b)] + 16;
+                const std::array<std::array<double, 2>, 4> box{{{lx, ly}, {hx, ly}, {hx, hy}, {lx, hy}}};
+                std::array<double, 4> boxUp{};
+                for (size_t i = 0; i < 4; ++i)
+                    boxUp[i] = coplanar ? 1 : run.heightOn(k, box[i][0], box[i][1]) - run.heightOn(b, box[i][0], box[i][1]);
+                shared::geometry::PlanPolygon side;
+                for (size_t i = 0; i < 4; ++i) {
+                    const size_t j = (i + 1) % 4;
+                    if (boxUp[i] >= 0) side.push_back(box[i]);
+                    if ((boxUp[i] > 0 && boxUp[j] < 0) || (boxUp[i] < 0 && boxUp[j] > 0)) {
+                        const double t = boxUp[i] / (boxUp[i] - boxUp[j]);
+                        side.push_back({box[i][0] + t * (box[j][0] - box[i][0]), box[i][1] + t * (box[j][1] - box[i][1])});
+                    }
+                }
+                if (side.size() < 3) continue;
+                shared::geometry::PlanPolygon outline;
+                for (const auto& p : poly) outline.push_back({p[0], p[1]});
+                for (const auto& part : shared::geometry::ConvexPartsInside(outline, side)) addTriangles(part);
+                continue;
+            }
             shared::geometry::PlanPolygon piece;
             for (size_t i = 0; i < poly.size(); ++i) {
                 const auto& p = poly[i];
@@ -125,11 +159,7 @@ void HigherFaces(RoofDataRun& run) {
                 }
             }
             if (piece.size() < 3 || std::abs(shared::geometry::SignedArea(piece)) < 1) continue;
-            // As triangles of the storey's room form (third corner, code 10000).
-            for (size_t i = 1; i + 1 < piece.size(); ++i)
-                run.higher[size_t(k)].AddRoom(base::CInt(piece[0][0]), base::CInt(piece[0][1]), base::CInt(piece[i][0]),
-                                              base::CInt(piece[i][1]), 1, base::CInt(piece[i + 1][0]),
-                                              base::CInt(piece[i + 1][1]), 10000);
+            addTriangles(piece);
         }
     }
 }

@@ -764,3 +764,25 @@ TEST(RoofDataOverlappingRoofs, CourtyardHipsOverlappingInTheCornersCountOnce) {
               0)
         << out.toStdString();
 }
+
+// A hip-gable roof entered face by face over a lower wing's hip roof that
+// runs in under its south side (fixtures/hip_gable_over_wing.txt): where
+// they overlap the higher roof is the roof, and most of it is the six-corner
+// long face, which is not convex. By hand: the main roof's 9.10 x 7.28 m in
+// plan x √1.25 = 74.07 m², and the wing's 5.46 x 5.005 m outside it x √1.09
+// = 28.53 m²: 102.60 m² (word 1026; the wing counted whole again under the
+// long face, 109.4).
+TEST(RoofDataOverlappingRoofs, ALongFaceOfAHipGableRoofCoversTheWingUnderIt) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    AllocatePlanTables();
+    projgen::GenerateProject(testing_support::SourceFile(
+                                 QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/hip_gable_over_wing.txt")),
+                             tp.dataPath());
+    QList<int> errors;
+    const RoofData d = GenerateRoofData(tp.dataPath(), QStringLiteral("HGWING"), &errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    const double hand = 9.1 * 7.28 * std::sqrt(1.25) + 5.46 * 5.005 * std::sqrt(1.09);
+    EXPECT_NEAR(d.header.roofAreaTenths(), hand * 10, 1.5);
+}
