@@ -785,4 +785,21 @@ TEST(RoofDataOverlappingRoofs, ALongFaceOfAHipGableRoofCoversTheWingUnderIt) {
     EXPECT_TRUE(errors.isEmpty()) << errors.size();
     const double hand = 9.1 * 7.28 * std::sqrt(1.25) + 5.46 * 5.005 * std::sqrt(1.09);
     EXPECT_NEAR(d.header.roofAreaTenths(), hand * 10, 1.5);
+    // The hips as the roof shows them: the main roof's four, the wing's two
+    // south hips whole and its north hips from the main eave (y -480) up,
+    // where 3D caps them.
+    QStringList hips;
+    for (const RoofDataElement& e : d.elements())
+        if (e.kind() == roof_kind::Hip) {
+            const bool flip = std::pair{e(1), e(2)} > std::pair{e(4), e(5)};
+            hips << QStringLiteral("(%1, %2)-(%3, %4)")
+                        .arg(flip ? e(4) : e(1))
+                        .arg(flip ? e(5) : e(2))
+                        .arg(flip ? e(1) : e(4))
+                        .arg(flip ? e(2) : e(5));
+        }
+    hips.sort();
+    EXPECT_EQ(hips.join(QStringLiteral(" ")).toStdString(),
+              "(-480, -480)-(480, 480) (-480, 3360)-(480, 2400) (1440, -3120)-(2880, -1680) (2160, -480)-(2880, -1200) "
+              "(2880, -1200)-(3600, -480) (2880, -1680)-(4320, -3120) (3360, 2400)-(4320, 3360) (3360, 480)-(4320, -480)");
 }
