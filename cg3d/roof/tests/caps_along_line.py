@@ -1,6 +1,6 @@
 # Reads a 3-D DXF export of a roof back and finds, as a user looks along a
 # sloping or level roof line, which stretches of it carry a cap: the faces
-# whose corners all lie within 20 plan units of the line in plan and
+# whose corners all lie within 60 plan units of the line in plan and
 # between 80 and 300 mm above it.
 # Arguments: the DXF file, the plan centre in scene units (x, z), the
 # module, the line's ends x1 y1 z1 x2 y2 z2 (plan units, mm).
@@ -34,7 +34,7 @@ for e in ezdxf.readfile(path).modelspace():
         t = ((x - x1) * dx + (y - y1) * dy) / (n * n)
         off = abs((x - x1) * dy - (y - y1) * dx) / n
         h = z1 + max(0.0, min(1.0, t)) * (z2 - z1)
-        if off > 20 or t < -0.05 or t > 1.05 or not (h + 80 <= z <= h + 300):
+        if off > 60 or t < -0.05 or t > 1.05 or not (h + 80 <= z <= h + 300):
             ok = False
             break
         ts.append(t)

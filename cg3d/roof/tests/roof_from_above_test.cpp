@@ -261,3 +261,32 @@ TEST_F(RoofFromAbove, AHipHalfUnderAHigherRoofIsCappedAlongItsOpenHalf) {
         EXPECT_GT(capped[0].second, 0.98);
     }
 }
+
+// The same main roof over a gable wing instead (eaves 2100 mm, ridge 2919
+// mm on x 2880 from its south verge at y -3120 to y 960 under the main
+// roof): the ridge comes out at the main eave (y -480, 0.647 of it from the
+// south) and is capped from the gable end to there.
+TEST_F(RoofFromAbove, ARidgeRunInUnderAHigherRoofIsCappedToWhereItGoesUnder) {
+    QByteArray text = testing_support::ReadAll(
+        SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/hip_gable_over_wing.txt")));
+    text = text.left(text.indexOf("# the wing: west side"));
+    text += "face 5\n"
+            "roof 1440 960 2100 1440 -3120 2100 1 910\n"
+            "roof 1440 -3120 2100 2880 -3120 2919 2\n"
+            "roof 2880 -3120 2919 2880 960 2919 3\n"
+            "roof 2880 960 2919 1440 960 2100 2\n"
+            "face 6\n"
+            "roof 4320 -3120 2100 4320 960 2100 1 910\n"
+            "roof 4320 960 2100 2880 960 2919 2\n"
+            "roof 2880 960 2919 2880 -3120 2919 3\n"
+            "roof 2880 -3120 2919 4320 -3120 2100 2\n";
+    const QString file = pf.file(QStringLiteral("gable_wing.txt"));
+    testing_support::WriteAll(file, text);
+    projgen::GenerateProject(file, pf.dataPath());
+    ASSERT_TRUE(Build(QStringLiteral("HGWING"), true));
+    QString errors;
+    const auto capped = Capped({2880, -3120, 2919, 2880, 960, 2919}, errors);
+    ASSERT_EQ(capped.size(), 1u) << errors.toStdString();
+    EXPECT_LT(capped[0].first, 0.01);
+    EXPECT_NEAR(capped[0].second, 2640.0 / 4080, 0.005);
+}
