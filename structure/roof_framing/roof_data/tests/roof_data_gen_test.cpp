@@ -17,6 +17,7 @@
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/roof_data_file.h"
 #include "structure/storage/tables.h"
+#include "structure/takeoff/roof_exterior/yane_syukei.h"
 #include "tools/projgen/house_gen.h"
 
 #include <QtCore/QFile>
@@ -802,4 +803,52 @@ TEST(RoofDataOverlappingRoofs, ALongFaceOfAHipGableRoofCoversTheWingUnderIt) {
     EXPECT_EQ(hips.join(QStringLiteral(" ")).toStdString(),
               "(-480, -480)-(480, 480) (-480, 3360)-(480, 2400) (1440, -3120)-(2880, -1680) (2160, -480)-(2880, -1200) "
               "(2880, -1200)-(3600, -480) (2880, -1680)-(4320, -3120) (3360, 2400)-(4320, 3360) (3360, 480)-(4320, -480)");
+}
+
+// A hip-gable roof entered face by face over a wing whose hip roof of the
+// same pitch rises through its six-corner long face
+// (fixtures/hip_gable_over_high_wing.txt): the wing's ridge (3455 mm) lies
+// higher than the main eave (3000 mm), so its two long faces cross the long
+// face and meet it in two valleys from the main eave to where the wing's
+// ridge goes in under it, (2400, -480)-(2880, 0) and (2880, 0)-(3360, -480).
+// By hand each is 0.91 m x √2 in plan rising 0.455 m: √(1.2869² + 0.455²) =
+// 1.365 m, 2.73 m of 谷 in all. The wing's ridge shows from its south hips
+// to the main face (y 0).
+TEST(RoofDataOverlappingRoofs, AWingRisingThroughAHipGablesLongFaceMeetsItInValleys) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    AllocatePlanTables();
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral(
+                                 "structure/roof_framing/roof_data/tests/fixtures/hip_gable_over_high_wing.txt")),
+                             tp.dataPath());
+    QList<int> errors;
+    const RoofData d = GenerateRoofData(tp.dataPath(), QStringLiteral("HGHIGH"), &errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    // The lines of a kind, each from its lower (x, y) end, within `slack`
+    // plan units (the wing's ridge ends where the higher roof's cover, kept
+    // in whole units, begins).
+    struct Case {
+        int kind;
+        std::vector<std::array<int, 4>> lines;
+        int slack;
+    };
+    for (const Case& c : {Case{roof_kind::Valley, {{2400, -480, 2880, 0}, {2880, 0, 3360, -480}}, 0},
+                          Case{roof_kind::Ridge, {{480, 1440, 3360, 1440}, {2880, -2160, 2880, 0}}, 3}}) {
+        std::vector<std::array<int, 4>> got;
+        for (const RoofDataElement& e : d.elements())
+            if (e.kind() == c.kind)
+                got.push_back(std::pair{e(1), e(2)} > std::pair{e(4), e(5)} ? std::array<int, 4>{e(4), e(5), e(1), e(2)}
+                                                                            : std::array<int, 4>{e(1), e(2), e(4), e(5)});
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got.size(), c.lines.size()) << "kind " << c.kind;
+        for (size_t i = 0; i < got.size(); ++i)
+            for (size_t j = 0; j < 4; ++j)
+                EXPECT_NEAR(got[i][j], c.lines[i][j], c.slack) << "kind " << c.kind << ", line " << i << ", field " << j;
+    }
+    // Along the slope, as the take-off sums 谷 (cm).
+    double valleys = 0;
+    for (const RoofDataElement& e : d.elements())
+        if (e.kind() == roof_kind::Valley) valleys += RoofSlopedLength(e, 1820);
+    EXPECT_NEAR(valleys, 2 * std::hypot(91 * std::sqrt(2.0), 45.5), 1.0);
 }
