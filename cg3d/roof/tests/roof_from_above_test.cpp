@@ -290,3 +290,30 @@ TEST_F(RoofFromAbove, ARidgeRunInUnderAHigherRoofIsCappedToWhereItGoesUnder) {
     EXPECT_LT(capped[0].first, 0.01);
     EXPECT_NEAR(capped[0].second, 2640.0 / 4080, 0.005);
 }
+
+// The same main roof over a wing of its own pitch whose ridge (3455 mm)
+// lies higher than the main eave (structure/roof_framing/roof_data/tests/
+// fixtures/hip_gable_over_high_wing.txt): the wing's long faces rise through
+// the six-corner long face and meet it in two valleys that close at (2880,
+// 0), where the ridge goes in under the main roof. Built as the roof stands:
+// no point has two roofs over it, the area is the hand figure (one pitch
+// throughout: (4800 x 3840 + 1920 x 2640) units² x (1.82 / 960)² x √1.25 =
+// 94.43 m²), and the ridge is capped from the wing's south hips to there,
+// (2160 / 2640) of it, where the roof data ends it.
+TEST_F(RoofFromAbove, AWingRisingThroughAHipGablesLongFaceIsCappedToTheValleys) {
+    projgen::GenerateProject(
+        SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/hip_gable_over_high_wing.txt")),
+        pf.dataPath());
+    ASSERT_TRUE(Build(QStringLiteral("HGHIGH")));
+    const Looked roof = Look(Grid(-480, -480, 4320, 3360) + Grid(1920, -3120, 3840, -480), 1500, 6000);
+    EXPECT_EQ(roof.open, 0) << roof.errors.toStdString();
+    EXPECT_EQ(roof.twice, 0) << roof.errors.toStdString();
+    const double k = (1.82 / 960) * (1.82 / 960);
+    EXPECT_NEAR(roof.area, (4800.0 * 3840 + 1920.0 * 2640) * k * std::sqrt(1.25), 0.05);
+    ASSERT_TRUE(Build(QStringLiteral("HGHIGH"), true));
+    QString errors;
+    const auto capped = Capped({2880, -2160, 3455, 2880, 480, 3455}, errors);
+    ASSERT_EQ(capped.size(), 1u) << errors.toStdString();
+    EXPECT_LT(capped[0].first, 0.01);
+    EXPECT_NEAR(capped[0].second, 2160.0 / 2640, 0.005);
+}
