@@ -816,39 +816,76 @@ TEST(RoofDataOverlappingRoofs, ALongFaceOfAHipGableRoofCoversTheWingUnderIt) {
 // to the main face (y 0).
 TEST(RoofDataOverlappingRoofs, AWingRisingThroughAHipGablesLongFaceMeetsItInValleys) {
     testing_support::TempProgramFolder tp;
-    ResetStartState();
-    InitTables();
-    AllocatePlanTables();
-    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral(
-                                 "structure/roof_framing/roof_data/tests/fixtures/hip_gable_over_high_wing.txt")),
-                             tp.dataPath());
-    QList<int> errors;
-    const RoofData d = GenerateRoofData(tp.dataPath(), QStringLiteral("HGHIGH"), &errors);
-    EXPECT_TRUE(errors.isEmpty()) << errors.size();
-    // The lines of a kind, each from its lower (x, y) end, within `slack`
-    // plan units (the wing's ridge ends where the higher roof's cover, kept
-    // in whole units, begins).
-    struct Case {
-        int kind;
-        std::vector<std::array<int, 4>> lines;
-        int slack;
+    const QByteArray entered = testing_support::ReadAll(testing_support::SourceFile(
+        QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/hip_gable_over_high_wing.txt")));
+    // The house as entered, mirrored east to west, and turned about the
+    // diagonal (x and y swapped): the same lines, turned with it.
+    struct Turn {
+        const char* code;
+        int sx, swap;  // x' = sx x; then x' and y swapped
     };
-    for (const Case& c : {Case{roof_kind::Valley, {{2400, -480, 2880, 0}, {2880, 0, 3360, -480}}, 0},
-                          Case{roof_kind::Ridge, {{480, 1440, 3360, 1440}, {2880, -2160, 2880, 0}}, 3}}) {
-        std::vector<std::array<int, 4>> got;
+    for (const Turn& turn : {Turn{"HGHIGH", 1, 0}, Turn{"HGHIGM", -1, 0}, Turn{"HGHIGS", 1, 1}}) {
+        SCOPED_TRACE(turn.code);
+        const auto place = [&](int x, int y) { return turn.swap ? std::pair{y, turn.sx * x} : std::pair{turn.sx * x, y}; };
+        QStringList text;
+        for (const QString& l : QString::fromUtf8(entered).split(u'\n')) {
+            QStringList w = l.split(u' ', Qt::SkipEmptyParts);
+            if (w.value(0) == QLatin1String("code")) w[1] = QLatin1String(turn.code);
+            const bool room = w.value(0) == QLatin1String("room"), wall = w.value(0) == QLatin1String("wall");
+            const bool roof = w.value(0) == QLatin1String("roof");
+            for (const int at : room || wall ? std::vector<int>{1, 3} : roof ? std::vector<int>{1, 4} : std::vector<int>{}) {
+                const auto [x, y] = place(w[at].toInt(), w[at + 1].toInt());
+                w[at] = QString::number(x), w[at + 1] = QString::number(y);
+            }
+            if (room) {  // a room from its low corner to its high one
+                const int x1 = w[1].toInt(), y1 = w[2].toInt(), x2 = w[3].toInt(), y2 = w[4].toInt();
+                w[1] = QString::number(std::min(x1, x2)), w[2] = QString::number(std::min(y1, y2));
+                w[3] = QString::number(std::max(x1, x2)), w[4] = QString::number(std::max(y1, y2));
+            }
+            text << w.join(u' ');
+        }
+        const QString description = tp.dataPath() + QLatin1String(turn.code) + QStringLiteral(".txt");
+        testing_support::WriteAll(description, text.join(u'\n').toUtf8());
+        ResetStartState();
+        InitTables();
+        AllocatePlanTables();
+        projgen::GenerateProject(description, tp.dataPath());
+        QList<int> errors;
+        const RoofData d = GenerateRoofData(tp.dataPath(), QLatin1String(turn.code), &errors);
+        EXPECT_TRUE(errors.isEmpty()) << errors.size();
+        // The lines of a kind, each from its lower (x, y) end, within `slack`
+        // plan units (the wing's ridge ends where the higher roof's cover,
+        // kept in whole units, begins).
+        const auto ends = [](std::array<int, 4> l) {
+            return std::pair{l[0], l[1]} > std::pair{l[2], l[3]} ? std::array{l[2], l[3], l[0], l[1]} : l;
+        };
+        struct Case {
+            int kind;
+            std::vector<std::array<int, 4>> lines;
+            int slack;
+        };
+        for (const Case& c : {Case{roof_kind::Valley, {{2400, -480, 2880, 0}, {2880, 0, 3360, -480}}, 0},
+                              Case{roof_kind::Ridge, {{480, 1440, 3360, 1440}, {2880, -2160, 2880, 0}}, 3}}) {
+            std::vector<std::array<int, 4>> want, got;
+            for (const auto& l : c.lines) {
+                const auto [x1, y1] = place(l[0], l[1]);
+                const auto [x2, y2] = place(l[2], l[3]);
+                want.push_back(ends({x1, y1, x2, y2}));
+            }
+            for (const RoofDataElement& e : d.elements())
+                if (e.kind() == c.kind) got.push_back(ends({e(1), e(2), e(4), e(5)}));
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got.size(), want.size()) << "kind " << c.kind;
+            if (got.size() != want.size()) continue;
+            for (size_t i = 0; i < got.size(); ++i)
+                for (size_t j = 0; j < 4; ++j)
+                    EXPECT_NEAR(got[i][j], want[i][j], c.slack) << "kind " << c.kind << ", line " << i << ", field " << j;
+        }
+        // Along the slope, as the take-off sums 谷 (cm).
+        double valleys = 0;
         for (const RoofDataElement& e : d.elements())
-            if (e.kind() == c.kind)
-                got.push_back(std::pair{e(1), e(2)} > std::pair{e(4), e(5)} ? std::array<int, 4>{e(4), e(5), e(1), e(2)}
-                                                                            : std::array<int, 4>{e(1), e(2), e(4), e(5)});
-        std::sort(got.begin(), got.end());
-        ASSERT_EQ(got.size(), c.lines.size()) << "kind " << c.kind;
-        for (size_t i = 0; i < got.size(); ++i)
-            for (size_t j = 0; j < 4; ++j)
-                EXPECT_NEAR(got[i][j], c.lines[i][j], c.slack) << "kind " << c.kind << ", line " << i << ", field " << j;
+            if (e.kind() == roof_kind::Valley) valleys += RoofSlopedLength(e, 1820);
+        EXPECT_NEAR(valleys, 2 * std::hypot(91 * std::sqrt(2.0), 45.5), 1.0);
     }
-    // Along the slope, as the take-off sums 谷 (cm).
-    double valleys = 0;
-    for (const RoofDataElement& e : d.elements())
-        if (e.kind() == roof_kind::Valley) valleys += RoofSlopedLength(e, 1820);
-    EXPECT_NEAR(valleys, 2 * std::hypot(91 * std::sqrt(2.0), 45.5), 1.0);
 }
