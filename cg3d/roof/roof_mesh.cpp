@@ -677,7 +677,11 @@ std::vector<std::pair<double, double>> RidgeAlongWalls(const std::vector<shared:
 
 }  // namespace
 
-void RoofCaps(SceneModel& s, const CgModel& m, int F) {
+namespace {
+
+// The caps of floor F's ridges and hips; with the envelope of the floor's
+// pieces, only along the stretches of each line that no higher piece hides.
+void CapsOf(SceneModel& s, const CgModel& m, int F, const RoofEnvelope* envelope) {
     if (CgOptions[size_t(F - 1)] != 1 || CgOptions[26] != 1 || RoofEdgeStoreCount.at(size_t(F)) < 1) return;
     // The floor's roof faces and lines are made: the caps only read them (and
     // the plan), so the faces a cap's ends ask about are looked up filed.
@@ -734,6 +738,29 @@ void RoofCaps(SceneModel& s, const CgModel& m, int F) {
                     if (std::max(a0, b0) < std::min(a1, b1)) both.push_back({std::max(a0, b0), std::min(a1, b1)});
             parts = std::move(both);
         }
+        // Nor where a higher roof of the floor lies over it: a hip or ridge
+        // that runs in under another roof is capped up to where it goes
+        // under, and that end meets the roof there.
+        std::vector<std::pair<double, double>> underRoof;
+        if (envelope) {
+            underRoof = envelope->Hidden({double(ex1), double(ey1), double(ez1)}, {double(ex2), double(ey2), double(ez2)});
+            std::vector<std::pair<double, double>> open;
+            for (const auto& [a0, a1] : parts) {
+                double from = a0;
+                for (const auto& [h0, h1] : underRoof) {
+                    if (h1 <= from || h0 >= a1) continue;
+                    if (h0 > from) open.push_back({from, h0});
+                    from = std::max(from, h1);
+                }
+                if (from < a1) open.push_back({from, a1});
+            }
+            parts = std::move(open);
+        }
+        const auto atRoof = [&](double t) {
+            for (const auto& [h0, h1] : underRoof)
+                if (std::abs(t - h0) < 1e-9 || std::abs(t - h1) < 1e-9) return true;
+            return false;
+        };
         const double elen = std::hypot(double(ex2) - ex1, double(ey2) - ey1);
         for (const auto& [t0, t1] : parts) {
             if (elen > 0 && (t1 - t0) * elen < 2) continue;  // nothing left to cap
@@ -836,10 +863,21 @@ void RoofCaps(SceneModel& s, const CgModel& m, int F) {
                                     k % 2 == 0 ? H : z, k < 4 ? 0.7 : 1.3};
                 return v;
             };
-            // Cover test at the bar's four lower corners.
+            // Cover test at the bar's four lower corners; an end that runs in
+            // under a higher roof is tested a little short of it, where that
+            // roof no longer lies over the line.
+            const bool under1 = atRoof(t0), under2 = atRoof(t1);
             double ans[4];
-            for (int k = 0; k < 4; ++k)
-                ans[k] = YchkMen(float(bar[size_t(k)].x), float(bar[size_t(k)].y), float(k % 2 == 0 ? z1 : z2));
+            for (int k = 0; k < 4; ++k) {
+                const bool first = k % 2 == 0, shifted = first ? under1 : under2;
+                double px = bar[size_t(k)].x, py = bar[size_t(k)].y, pz = first ? z1 : z2;
+                const double len = std::hypot(double(x2) - x1, double(y2) - y1);
+                if (shifted && len > 0) {
+                    const double in = std::min(12.0, len / 4) / len * (first ? 1 : -1);
+                    px += in * (double(x2) - x1), py += in * (double(y2) - y1), pz += in * (double(z2) - z1);
+                }
+                ans[k] = YchkMen(float(px), float(py), float(pz));
+            }
             if (kind == 4 && !(ans[0] == 0 && ans[1] == 0 && ans[2] == 0 && ans[3] == 0)) continue;
             if (kind == 3 && !byHand && !((ans[0] == 0 || ans[1] == 0) && (ans[2] == 0 || ans[3] == 0))) continue;
 
@@ -864,6 +902,10 @@ void RoofCaps(SceneModel& s, const CgModel& m, int F) {
         }
     }
 }
+
+}  // namespace
+
+void RoofCaps(SceneModel& s, const CgModel& m, int F) { CapsOf(s, m, F, nullptr); }
 
 namespace {
 
@@ -1354,7 +1396,7 @@ void Yane(SceneModel& s, CgModel& m, const BuildProgress& progress, const std::f
             else RoofPieceSlab(s, at, poly, F, over, envelope, self++);
         }
         TrimHiddenLines(F, envelope);
-        RoofCaps(s, m, F);
+        CapsOf(s, m, F, &envelope);
     }
 }
 

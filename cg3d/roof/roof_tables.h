@@ -182,7 +182,9 @@ void TraceRoofFaces(base::Table<int16_t, 2>& records, int n, int floor, int modu
                     const std::function<void(int e)>& progress, const std::function<void(const RoofPolygon&)>& face);
 
 // --- Meshes and the whole modeller ---
-// Ridge and hip caps of one floor into GroupMeshBuilder.
+// Ridge and hip caps of one floor into GroupMeshBuilder, judged by the face
+// table alone; the modeller's own pass also leaves out the stretches of each
+// line that a higher roof of the floor hides.
 void RoofCaps(SceneModel& scene, const CgModel& model, int floor);
 // Soffits of every floor into GroupMeshBuilder.
 void YaneUra(SceneModel& scene, const CgModel& model);

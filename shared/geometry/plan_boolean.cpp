@@ -95,24 +95,9 @@ bool CutsIn(const Poly& subject, const std::vector<PlanPolygon>& cuts, Multi& ou
     return any;
 }
 
-}  // namespace
-
-std::vector<PlanPolygon> ConvexPartsOutside(const PlanPolygon& subject, const std::vector<PlanPolygon>& cuts,
-                                            double minArea) {
-    const double whole = SignedArea(subject);
-    if (subject.size() < 3 || std::abs(whole) < minArea) return {};
-    const Poly s = ToPoly(subject);
-    Multi cut, left;
-    try {
-        if (!CutsIn(s, cuts, cut)) return {subject};
-        bg::difference(s, cut, left);
-    } catch (const bg::exception&) {
-        return {subject};  // an outline the library cannot cut (it crosses itself) is left whole
-    }
-    // Cuts that only touch it (a neighbour along a shared edge) leave it whole.
-    if (std::abs(bg::area(left) - std::abs(whole)) < std::max(1e-9 * std::abs(whole), minArea / 2) && left.size() == 1 &&
-        left[0].inners().empty())
-        return {subject};
+// The polygons of `left` as convex parts without holes, each with the
+// winding of `whole`'s sign, parts under `minArea` dropped.
+std::vector<PlanPolygon> ConvexPartsOf(const Multi& left, double whole, double minArea) {
     std::vector<PlanPolygon> out;
     const auto keep = [&](PlanPolygon p) {
         if (p.size() < 3 || std::abs(SignedArea(p)) < minArea) return;
@@ -149,6 +134,40 @@ std::vector<PlanPolygon> ConvexPartsOutside(const PlanPolygon& subject, const st
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<PlanPolygon> ConvexPartsOutside(const PlanPolygon& subject, const std::vector<PlanPolygon>& cuts,
+                                            double minArea) {
+    const double whole = SignedArea(subject);
+    if (subject.size() < 3 || std::abs(whole) < minArea) return {};
+    const Poly s = ToPoly(subject);
+    Multi cut, left;
+    try {
+        if (!CutsIn(s, cuts, cut)) return {subject};
+        bg::difference(s, cut, left);
+    } catch (const bg::exception&) {
+        return {subject};  // an outline the library cannot cut (it crosses itself) is left whole
+    }
+    // Cuts that only touch it (a neighbour along a shared edge) leave it whole.
+    if (std::abs(bg::area(left) - std::abs(whole)) < std::max(1e-9 * std::abs(whole), minArea / 2) && left.size() == 1 &&
+        left[0].inners().empty())
+        return {subject};
+    return ConvexPartsOf(left, whole, minArea);
+}
+
+std::vector<PlanPolygon> ConvexPartsInside(const PlanPolygon& subject, const PlanPolygon& within, double minArea) {
+    const double whole = SignedArea(subject);
+    if (subject.size() < 3 || within.size() < 3 || std::abs(whole) < minArea || std::abs(SignedArea(within)) <= 0)
+        return {};
+    Multi left;
+    try {
+        bg::intersection(ToPoly(subject), ToPoly(within), left);
+    } catch (const bg::exception&) {
+        return {};  // an outline the library cannot cut (it crosses itself): nothing is known inside
+    }
+    return ConvexPartsOf(left, whole, minArea);
 }
 
 double AreaOutside(const PlanPolygon& subject, const std::vector<PlanPolygon>& cuts) {

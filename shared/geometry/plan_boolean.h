@@ -33,6 +33,12 @@ inline double SignedArea(const PlanPolygon& p) {
 std::vector<PlanPolygon> ConvexPartsOutside(const PlanPolygon& subject, const std::vector<PlanPolygon>& cuts,
                                             double minArea = 1);
 
+// The parts of `subject` inside `within` (either winding, convex or not),
+// as ConvexPartsOutside gives them: convex, without holes, meeting edge to
+// edge, each with the subject's winding; parts under `minArea` dropped.
+std::vector<PlanPolygon> ConvexPartsInside(const PlanPolygon& subject, const PlanPolygon& within,
+                                           double minArea = 1);
+
 // The area of `subject` outside every polygon of `cuts` (plan units²).
 double AreaOutside(const PlanPolygon& subject, const std::vector<PlanPolygon>& cuts);
 

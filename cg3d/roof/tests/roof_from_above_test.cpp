@@ -52,12 +52,12 @@ struct RoofFromAbove : cg3d_testing::SceneFixture {
         SceneFixture::TearDown();
     }
     // Builds the project `code` as the 3D program's window builds it (bare
-    // roofs: no caps, no soffits) and keeps its roof builder.
-    bool Build(const QString& code) {
+    // roofs: no soffits, and no caps unless asked) and keeps its roof builder.
+    bool Build(const QString& code, bool caps = false) {
         scene = SceneModel{};
         CgOptions[21] = 0;  // no ground
         CgOptions[23] = 1;  // colours only
-        CgOptions[26] = 0;
+        CgOptions[26] = caps ? 1 : 0;
         CgOptions[28] = 0;
         model = CgModel{};
         CgPlanLoad(model, pf.dataPath(), code, pf.path());
@@ -70,6 +70,31 @@ struct RoofFromAbove : cg3d_testing::SceneFixture {
             walls(s, w, m, floor, index);
         };
         return CGbild(scene, &view, model, nullptr, {}) && roof;
+    }
+    // The stretches (parts 0 .. 1) of the roof line (plan units, mm) that the
+    // built roof caps, as caps_along_line.py reads them; empty with `errors`
+    // set when the reader failed.
+    std::vector<std::pair<double, double>> Capped(const std::array<double, 6>& line, QString& errors) {
+        std::vector<std::pair<double, double>> out;
+        const QString dxf = pf.file(QStringLiteral("caps.dxf"));
+        testing_support::WriteAll(dxf, Dxf3DText(roof.get(), model.ModuleSize));
+        QStringList args{SourceFile(QStringLiteral("cg3d/roof/tests/caps_along_line.py")), dxf,
+                         QString::number(double(scene.PlanCentre.X), 'g', 9),
+                         QString::number(double(scene.PlanCentre.Z), 'g', 9), QString::number(model.ModuleSize)};
+        for (const double v : line) args << QString::number(v);
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"), args);
+        p.waitForFinished(60000);
+        errors = QString::fromUtf8(p.readAllStandardError()).left(1500);
+        if (p.exitCode() != 0) {
+            errors += QStringLiteral(" (exit %1)").arg(p.exitCode());
+            return out;
+        }
+        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList w = l.split(u' ');
+            if (w.size() == 3 && w[0] == QLatin1String("capped")) out.push_back({w[1].toDouble(), w[2].toDouble()});
+        }
+        return out;
     }
     // The built roof's faces between `low` and `high` mm over the points.
     Looked Look(const QByteArray& points, double low, double high) {
@@ -184,4 +209,111 @@ TEST_F(RoofFromAbove, OverlappingRoofsAreBuiltAsTheyStand) {
     EXPECT_EQ(roof.twice, 0) << roof.errors.toStdString();
     const double k = (1.82 / 960) * (1.82 / 960);
     EXPECT_NEAR(roof.area, (2880.0 * 1920 * std::sqrt(1.25) + 2400.0 * 2880 * std::sqrt(1.16)) * k, 0.05);
+}
+
+// A hip-gable roof entered face by face over a lower wing's hip roof run in
+// under its south side (structure/roof_framing/roof_data/tests/fixtures/
+// hip_gable_over_wing.txt): the six-corner long face at y -480, which is not
+// convex, is the roof over most of where they overlap. Built as the roof
+// stands, no point has two roofs over it, and the area is the roof data's:
+// by hand 9.10 x 7.28 m² x √1.25 + 5.46 x 5.005 m² x √1.09 = 102.60 m².
+TEST_F(RoofFromAbove, AHipGableRoofsLongFaceOverALowerWing) {
+    projgen::GenerateProject(
+        SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/hip_gable_over_wing.txt")),
+        pf.dataPath());
+    ASSERT_TRUE(Build(QStringLiteral("HGWING")));
+    const Looked roof = Look(Grid(-480, -480, 4320, 3360) + Grid(1440, -3120, 4320, -480), 1500, 6000);
+    EXPECT_EQ(roof.open, 0) << roof.errors.toStdString();
+    EXPECT_EQ(roof.twice, 0) << roof.errors.toStdString();
+    EXPECT_NEAR(roof.area, 9.1 * 7.28 * std::sqrt(1.25) + 5.46 * 5.005 * std::sqrt(1.09), 0.05);
+}
+
+// The same house with its caps: a hip is capped exactly along what of it
+// the roof shows. The wing's north hips run from its eaves corners under the
+// main roof (y 240) up to its ridge (y -1200) and come out at the main eave
+// (y -480) halfway up: capped from there up only. Its south hips and the
+// main roof's south hips lie open and are capped from foot to top (less the
+// free foot's end block trimmed in).
+TEST_F(RoofFromAbove, AHipHalfUnderAHigherRoofIsCappedAlongItsOpenHalf) {
+    projgen::GenerateProject(
+        SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/hip_gable_over_wing.txt")),
+        pf.dataPath());
+    ASSERT_TRUE(Build(QStringLiteral("HGWING"), true));
+    const struct Case {
+        std::array<double, 6> hip;  // from its foot to its top
+        double from;                // where the cap should begin
+    } cases[] = {
+        {{1440, 240, 2100, 2880, -1200, 2919}, 0.5},   // wing, north-west: under the main roof to y -480
+        {{4320, 240, 2100, 2880, -1200, 2919}, 0.5},   // wing, north-east
+        {{1440, -3120, 2100, 2880, -1680, 2919}, 0},   // wing, south-west
+        {{4320, -3120, 2100, 2880, -1680, 2919}, 0},   // wing, south-east
+        {{-480, -480, 3000, 480, 480, 3910}, 0},       // main, south-west
+        {{4320, -480, 3000, 3360, 480, 3910}, 0},      // main, south-east
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("(%1, %2)-(%3, %4)").arg(c.hip[0]).arg(c.hip[1]).arg(c.hip[3]).arg(c.hip[4]).toStdString());
+        QString errors;
+        const auto capped = Capped(c.hip, errors);
+        ASSERT_EQ(capped.size(), 1u) << errors.toStdString();
+        // A free foot is trimmed 10 units in (1 % of these 1358-unit hips),
+        // an end at a roof above not at all; the top meets the ridge.
+        EXPECT_NEAR(capped[0].first, c.from, c.from > 0 ? 0.005 : 0.02);
+        EXPECT_GT(capped[0].second, 0.98);
+    }
+}
+
+// The same main roof over a gable wing instead (eaves 2100 mm, ridge 2919
+// mm on x 2880 from its south verge at y -3120 to y 960 under the main
+// roof): the ridge comes out at the main eave (y -480, 0.647 of it from the
+// south) and is capped from the gable end to there.
+TEST_F(RoofFromAbove, ARidgeRunInUnderAHigherRoofIsCappedToWhereItGoesUnder) {
+    QByteArray text = testing_support::ReadAll(
+        SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/hip_gable_over_wing.txt")));
+    text = text.left(text.indexOf("# the wing: west side"));
+    text += "face 5\n"
+            "roof 1440 960 2100 1440 -3120 2100 1 910\n"
+            "roof 1440 -3120 2100 2880 -3120 2919 2\n"
+            "roof 2880 -3120 2919 2880 960 2919 3\n"
+            "roof 2880 960 2919 1440 960 2100 2\n"
+            "face 6\n"
+            "roof 4320 -3120 2100 4320 960 2100 1 910\n"
+            "roof 4320 960 2100 2880 960 2919 2\n"
+            "roof 2880 960 2919 2880 -3120 2919 3\n"
+            "roof 2880 -3120 2919 4320 -3120 2100 2\n";
+    const QString file = pf.file(QStringLiteral("gable_wing.txt"));
+    testing_support::WriteAll(file, text);
+    projgen::GenerateProject(file, pf.dataPath());
+    ASSERT_TRUE(Build(QStringLiteral("HGWING"), true));
+    QString errors;
+    const auto capped = Capped({2880, -3120, 2919, 2880, 960, 2919}, errors);
+    ASSERT_EQ(capped.size(), 1u) << errors.toStdString();
+    EXPECT_LT(capped[0].first, 0.01);
+    EXPECT_NEAR(capped[0].second, 2640.0 / 4080, 0.005);
+}
+
+// The same main roof over a wing of its own pitch whose ridge (3455 mm)
+// lies higher than the main eave (structure/roof_framing/roof_data/tests/
+// fixtures/hip_gable_over_high_wing.txt): the wing's long faces rise through
+// the six-corner long face and meet it in two valleys that close at (2880,
+// 0), where the ridge goes in under the main roof. Built as the roof stands:
+// no point has two roofs over it, the area is the hand figure (one pitch
+// throughout: (4800 x 3840 + 1920 x 2640) units² x (1.82 / 960)² x √1.25 =
+// 94.43 m²), and the ridge is capped from the wing's south hips to there,
+// (2160 / 2640) of it, where the roof data ends it.
+TEST_F(RoofFromAbove, AWingRisingThroughAHipGablesLongFaceIsCappedToTheValleys) {
+    projgen::GenerateProject(
+        SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/hip_gable_over_high_wing.txt")),
+        pf.dataPath());
+    ASSERT_TRUE(Build(QStringLiteral("HGHIGH")));
+    const Looked roof = Look(Grid(-480, -480, 4320, 3360) + Grid(1920, -3120, 3840, -480), 1500, 6000);
+    EXPECT_EQ(roof.open, 0) << roof.errors.toStdString();
+    EXPECT_EQ(roof.twice, 0) << roof.errors.toStdString();
+    const double k = (1.82 / 960) * (1.82 / 960);
+    EXPECT_NEAR(roof.area, (4800.0 * 3840 + 1920.0 * 2640) * k * std::sqrt(1.25), 0.05);
+    ASSERT_TRUE(Build(QStringLiteral("HGHIGH"), true));
+    QString errors;
+    const auto capped = Capped({2880, -2160, 3455, 2880, 480, 3455}, errors);
+    ASSERT_EQ(capped.size(), 1u) << errors.toStdString();
+    EXPECT_LT(capped[0].first, 0.01);
+    EXPECT_NEAR(capped[0].second, 2160.0 / 2640, 0.005);
 }

@@ -111,3 +111,39 @@ TEST(PlanBoolean, TheStoreyAboveCutsAConcaveFace) {
     EXPECT_NEAR(sum, 5529600.0 - 1612800, 1);
     EXPECT_NEAR(up.UncoveredArea(HipGableFace), 5529600.0 - 1612800, 1);
 }
+
+// What of a concave face lies inside another polygon (the side of a line on
+// which a face is the higher, a box), in convex parts: each grid point of
+// both lies in exactly one part, every other point in none.
+TEST(PlanBoolean, ConvexPartsOfAConcaveFaceInsideAnother) {
+    const struct Case {
+        const char* what;
+        PlanPolygon within;
+        double area;  // by hand, units²
+    } cases[] = {
+        {"a box round it", Box(-10, -10, 4810, 1930), 5529600},
+        {"the half below y 480", Box(-10, -10, 4810, 480), 4800.0 * 480},
+        // Above y 1200: the two corner triangles over the notch, 720² / 2 each.
+        {"the half above y 1200, across the notch", Box(-10, 1200, 4810, 1930), 720.0 * 720},
+        {"a slanting half, clockwise", {{-10, -10}, {-10, 1930}, {4810, -10}}, -1},
+        {"nothing of it", Box(5000, 0, 6000, 100), 0},
+    };
+    for (const Case& c : cases) {
+        const auto parts = shared::geometry::ConvexPartsInside(HipGableFace, c.within);
+        double sum = 0;
+        for (const PlanPolygon& p : parts) {
+            EXPECT_TRUE(ConvexNoRepeat(p)) << c.what << ": " << p.size() << " corners";
+            EXPECT_GT(SignedArea(p), 0) << c.what << ": the face's winding";
+            sum += std::abs(SignedArea(p));
+        }
+        if (c.area >= 0) EXPECT_NEAR(sum, c.area, 1) << c.what;
+        int wrong = 0;
+        for (double x = 5; x < 4800; x += 30)
+            for (double y = 5; y < 1920; y += 30) {
+                int in = 0;
+                for (const PlanPolygon& p : parts) in += Inside(p, x, y);
+                wrong += in != (Inside(HipGableFace, x, y) && Inside(c.within, x, y) ? 1 : 0);
+            }
+        EXPECT_EQ(wrong, 0) << c.what;
+    }
+}

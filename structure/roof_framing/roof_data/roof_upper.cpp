@@ -4,6 +4,7 @@
 // above, as the 3D model and the drawings build it.
 #include "base/numbers.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
+#include "shared/geometry/plan_boolean.h"
 #include "structure/storage/tables.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ void HigherFaces(RoofDataRun& run) {
         if (!usable(k)) continue;
         const int floor = floorOf[size_t(k)];
         for (int b = 1; b <= last; ++b) {
-            if (b == k || !usable(b) || floorOf[size_t(b)] != floor || !convex[size_t(b)]) continue;
+            if (b == k || !usable(b) || floorOf[size_t(b)] != floor) continue;
             if (run.faceMaxX[size_t(b)] <= run.faceMinX[size_t(k)] || run.faceMinX[size_t(b)] >= run.faceMaxX[size_t(k)] ||
                 run.faceMaxY[size_t(b)] <= run.faceMinY[size_t(k)] || run.faceMinY[size_t(b)] >= run.faceMaxY[size_t(k)])
                 continue;
@@ -120,6 +121,39 @@ void HigherFaces(RoofDataRun& run) {
                 poly.push_back({x, y, up});
             }
             if (coplanar && b > k) continue;
+            const auto addTriangles = [&](const shared::geometry::PlanPolygon& piece) {
+                // As triangles of the storey's room form (third corner, code 10000).
+                for (size_t i = 1; i + 1 < piece.size(); ++i)
+                    run.higher[size_t(k)].AddRoom(base::CInt(piece[0][0]), base::CInt(piece[0][1]),
+                                                  base::CInt(piece[i][0]), base::CInt(piece[i][1]), 1,
+                                                  base::CInt(piece[i + 1][0]), base::CInt(piece[i + 1][1]), 10000);
+            };
+            if (!convex[size_t(b)]) {
+                // A concave face (a hip-and-gable's six-corner long face):
+                // the side of the line where the planes cross on which b is
+                // the higher, a box round b cut there, and b's convex parts
+                // inside it.
+                const double lx = run.faceMinX[size_t(b)] - 16, hx = run.faceMaxX[size_t(b)] + 16;
+                const double ly = run.faceMinY[size_t(b)] - 16, hy = run.faceMaxY[size_t(b)] + 16;
+                const std::array<std::array<double, 2>, 4> box{{{lx, ly}, {hx, ly}, {hx, hy}, {lx, hy}}};
+                std::array<double, 4> boxUp{};
+                for (size_t i = 0; i < 4; ++i)
+                    boxUp[i] = coplanar ? 1 : run.heightOn(k, box[i][0], box[i][1]) - run.heightOn(b, box[i][0], box[i][1]);
+                shared::geometry::PlanPolygon side;
+                for (size_t i = 0; i < 4; ++i) {
+                    const size_t j = (i + 1) % 4;
+                    if (boxUp[i] >= 0) side.push_back(box[i]);
+                    if ((boxUp[i] > 0 && boxUp[j] < 0) || (boxUp[i] < 0 && boxUp[j] > 0)) {
+                        const double t = boxUp[i] / (boxUp[i] - boxUp[j]);
+                        side.push_back({box[i][0] + t * (box[j][0] - box[i][0]), box[i][1] + t * (box[j][1] - box[i][1])});
+                    }
+                }
+                if (side.size() < 3) continue;
+                shared::geometry::PlanPolygon outline;
+                for (const auto& p : poly) outline.push_back({p[0], p[1]});
+                for (const auto& part : shared::geometry::ConvexPartsInside(outline, side)) addTriangles(part);
+                continue;
+            }
             shared::geometry::PlanPolygon piece;
             for (size_t i = 0; i < poly.size(); ++i) {
                 const auto& p = poly[i];
@@ -131,11 +165,7 @@ void HigherFaces(RoofDataRun& run) {
                 }
             }
             if (piece.size() < 3 || std::abs(shared::geometry::SignedArea(piece)) < 1) continue;
-            // As triangles of the storey's room form (third corner, code 10000).
-            for (size_t i = 1; i + 1 < piece.size(); ++i)
-                run.higher[size_t(k)].AddRoom(base::CInt(piece[0][0]), base::CInt(piece[0][1]), base::CInt(piece[i][0]),
-                                              base::CInt(piece[i][1]), 1, base::CInt(piece[i + 1][0]),
-                                              base::CInt(piece[i + 1][1]), 10000);
+            addTriangles(piece);
         }
     }
 }
@@ -236,9 +266,22 @@ bool Crease(const RoofDataRun& run, int floor, double ax, double ay, double bx, 
 void OverlapValleys(RoofDataRun& run) {
     const int last = std::min(run.faceNext - 1, MaxFaces);
     if (int(run.higher.size()) <= last) return;
-    std::vector<char> convex(size_t(std::max(last, 0)) + 1, 0);
-    for (int k = 1; k <= last; ++k) convex[size_t(k)] = run.faceVertexCount(k) >= 3 && ConvexFace(run, k);
-    auto usable = [&](int k) { return run.faceVertexCount(k) >= 3 && run.planeC[size_t(k)] != 0 && convex[size_t(k)]; };
+    auto usable = [&](int k) { return run.faceVertexCount(k) >= 3 && run.planeC[size_t(k)] != 0; };
+    // Each face as convex parts: itself, or a concave face (a hip-and-gable's
+    // six-corner long face) cut into the parts that make it up.
+    std::vector<std::vector<shared::geometry::PlanPolygon>> parts(size_t(std::max(last, 0)) + 1);
+    for (int k = 1; k <= last; ++k) {
+        if (!usable(k)) continue;
+        shared::geometry::PlanPolygon outline;
+        for (int v = 1; v <= run.faceVertexCount(k); ++v) outline.push_back({double(run.vertexX(k, v)), double(run.vertexY(k, v))});
+        if (ConvexFace(run, k)) {
+            parts[size_t(k)].push_back(outline);
+            continue;
+        }
+        const double lx = run.faceMinX[size_t(k)] - 16, hx = run.faceMaxX[size_t(k)] + 16;
+        const double ly = run.faceMinY[size_t(k)] - 16, hy = run.faceMaxY[size_t(k)] + 16;
+        parts[size_t(k)] = shared::geometry::ConvexPartsInside(outline, {{lx, ly}, {hx, ly}, {hx, hy}, {lx, hy}});
+    }
     for (int k = 1; k <= last; ++k) {
         if (!usable(k)) continue;
         for (int b = k + 1; b <= last; ++b) {
@@ -254,76 +297,91 @@ void OverlapValleys(RoofDataRun& run) {
             if (nn < 1e-12) continue;  // parallel planes
             const double len = std::sqrt(nn), ux = -beta / len, uy = alpha / len;
             const double ox = -gamma * alpha / nn, oy = -gamma * beta / nn;
-            // The stretch of that line inside both outlines.
-            double t0 = -1e9, t1 = 1e9;
-            for (const int f : {k, b}) {
-                const int n = run.faceVertexCount(f);
-                double area = 0;
-                for (int v = 1; v <= n; ++v)
-                    area += double(run.vertexX(f, v)) * run.vertexY(f, v + 1) - double(run.vertexX(f, v + 1)) * run.vertexY(f, v);
-                const double sign = area > 0 ? 1 : -1;
-                for (int v = 1; v <= n; ++v) {
-                    const double px = run.vertexX(f, v), py = run.vertexY(f, v);
-                    const double qx = run.vertexX(f, v + 1), qy = run.vertexY(f, v + 1);
-                    // Inside: to the left of each edge of a counter-clockwise outline.
-                    const double nx = -sign * (qy - py), ny = sign * (qx - px);
-                    const double at = nx * (ox - px) + ny * (oy - py), rate = nx * ux + ny * uy;
-                    if (rate == 0) {
-                        if (at < 0) t0 = 1, t1 = 0;
-                        continue;
+            // The stretches of that line inside both outlines: inside a face
+            // where it is inside one of its convex parts.
+            const auto stretches = [&](int f) {
+                std::vector<std::pair<double, double>> out;
+                for (const shared::geometry::PlanPolygon& part : parts[size_t(f)]) {
+                    const double sign = shared::geometry::SignedArea(part) > 0 ? 1 : -1;
+                    double t0 = -1e9, t1 = 1e9;
+                    for (size_t v = 0; v < part.size(); ++v) {
+                        const double px = part[v][0], py = part[v][1];
+                        const double qx = part[(v + 1) % part.size()][0], qy = part[(v + 1) % part.size()][1];
+                        // Inside: to the left of each edge of a counter-clockwise outline.
+                        const double nx = -sign * (qy - py), ny = sign * (qx - px);
+                        const double at = nx * (ox - px) + ny * (oy - py), rate = nx * ux + ny * uy;
+                        if (rate == 0) {
+                            if (at < 0) t0 = 1, t1 = 0;
+                            continue;
+                        }
+                        const double t = -at / rate;
+                        if (rate > 0) t0 = std::max(t0, t);
+                        else t1 = std::min(t1, t);
                     }
-                    const double t = -at / rate;
-                    if (rate > 0) t0 = std::max(t0, t);
-                    else t1 = std::min(t1, t);
+                    if (t1 > t0) out.push_back({t0, t1});
                 }
-            }
-            if (t1 - t0 < 20) continue;
-            // Where the two are the roof on either side of it: a valley.
-            const double ax = ox + t0 * ux, ay = oy + t0 * uy, bx = ox + t1 * ux, by = oy + t1 * uy;
-            std::vector<double> at = {0, 1};
-            for (int f = 1; f <= last; ++f) {
-                if (run.faceVertexCount(f) < 3 || run.faceFloor(f) != run.faceFloor(k)) continue;
-                for (int e = 1; e <= run.faceVertexCount(f); ++e) {
-                    const double cx = run.vertexX(f, e), cy = run.vertexY(f, e);
-                    const double ex = run.vertexX(f, e + 1) - cx, ey = run.vertexY(f, e + 1) - cy;
-                    const double dx = bx - ax, dy = by - ay, det = dx * ey - dy * ex;
-                    if (det == 0) continue;
-                    const double t = ((cx - ax) * ey - (cy - ay) * ex) / det, u = ((cx - ax) * dy - (cy - ay) * dx) / det;
-                    if (t > 0 && t < 1 && u >= 0 && u <= 1) at.push_back(t);
+                // Parts meet edge to edge: stretches that touch are one.
+                std::sort(out.begin(), out.end());
+                std::vector<std::pair<double, double>> joined;
+                for (const auto& st : out)
+                    if (!joined.empty() && st.first <= joined.back().second + 1e-6)
+                        joined.back().second = std::max(joined.back().second, st.second);
+                    else
+                        joined.push_back(st);
+                return joined;
+            };
+            std::vector<std::pair<double, double>> both;
+            for (const auto& [s0, s1] : stretches(k))
+                for (const auto& [r0, r1] : stretches(b))
+                    if (std::min(s1, r1) - std::max(s0, r0) >= 20) both.push_back({std::max(s0, r0), std::min(s1, r1)});
+            for (const auto& [t0, t1] : both) {
+                // Where the two are the roof on either side of it: a valley.
+                const double ax = ox + t0 * ux, ay = oy + t0 * uy, bx = ox + t1 * ux, by = oy + t1 * uy;
+                std::vector<double> at = {0, 1};
+                for (int f = 1; f <= last; ++f) {
+                    if (run.faceVertexCount(f) < 3 || run.faceFloor(f) != run.faceFloor(k)) continue;
+                    for (int e = 1; e <= run.faceVertexCount(f); ++e) {
+                        const double cx = run.vertexX(f, e), cy = run.vertexY(f, e);
+                        const double ex = run.vertexX(f, e + 1) - cx, ey = run.vertexY(f, e + 1) - cy;
+                        const double dx = bx - ax, dy = by - ay, det = dx * ey - dy * ex;
+                        if (det == 0) continue;
+                        const double t = ((cx - ax) * ey - (cy - ay) * ex) / det, u = ((cx - ax) * dy - (cy - ay) * dx) / det;
+                        if (t > 0 && t < 1 && u >= 0 && u <= 1) at.push_back(t);
+                    }
                 }
+                std::sort(at.begin(), at.end());
+                std::vector<std::pair<double, double>> pieces;
+                for (size_t i = 1; i < at.size(); ++i) {
+                    const double s = at[i - 1], t = at[i];
+                    if ((t - s) * (t1 - t0) < 1) continue;
+                    const double mx = ax + (s + t) / 2 * (bx - ax), my = ay + (s + t) / 2 * (by - ay);
+                    constexpr double Side = 4;
+                    const double lx = mx - uy * Side, ly = my + ux * Side, rx = mx + uy * Side, ry = my - ux * Side;
+                    const int p = TopFace(run, run.faceFloor(k), lx, ly), q = TopFace(run, run.faceFloor(k), rx, ry);
+                    if (!((p == k && q == b) || (p == b && q == k))) continue;
+                    // Lying over each other on both sides (faces that only meet there meet in a hip or ridge).
+                    if (!InsideFace(run, k, lx, ly) || !InsideFace(run, b, lx, ly) || !InsideFace(run, k, rx, ry) ||
+                        !InsideFace(run, b, rx, ry))
+                        continue;
+                    if (!pieces.empty() && std::abs(pieces.back().second - s) < 1e-9)
+                        pieces.back().second = t;
+                    else
+                        pieces.push_back({s, t});
+                }
+                const int floor = run.faceFloor(k);
+                const int h = base::CInt((615.0 - double(run.facePolygon(6, k, 1)) / run.module * 96.0) * 10.0);
+                run.currentFace = k;
+                for (const auto& [s, t] : pieces) {
+                    if ((t - s) * (t1 - t0) < 20) continue;
+                    const double x1 = ax + s * (bx - ax), y1 = ay + s * (by - ay), x2 = ax + t * (bx - ax), y2 = ay + t * (by - ay);
+                    std::array<int, 10> v = {0, base::CInt(x1), base::CInt(y1), base::CInt(run.heightOn(k, x1, y1)), base::CInt(x2),
+                                             base::CInt(y2), base::CInt(run.heightOn(k, x2, y2)), roof_kind::Valley, floor, h};
+                    if (v[1] > v[4] || (v[1] == v[4] && v[2] > v[5]))
+                        std::swap(v[1], v[4]), std::swap(v[2], v[5]), std::swap(v[3], v[6]);
+                    run.appendRow(v);
+                }
+                run.currentFace = 0;
             }
-            std::sort(at.begin(), at.end());
-            std::vector<std::pair<double, double>> pieces;
-            for (size_t i = 1; i < at.size(); ++i) {
-                const double s = at[i - 1], t = at[i];
-                if ((t - s) * (t1 - t0) < 1) continue;
-                const double mx = ax + (s + t) / 2 * (bx - ax), my = ay + (s + t) / 2 * (by - ay);
-                constexpr double Side = 4;
-                const double lx = mx - uy * Side, ly = my + ux * Side, rx = mx + uy * Side, ry = my - ux * Side;
-                const int p = TopFace(run, run.faceFloor(k), lx, ly), q = TopFace(run, run.faceFloor(k), rx, ry);
-                if (!((p == k && q == b) || (p == b && q == k))) continue;
-                // Lying over each other on both sides (faces that only meet there meet in a hip or ridge).
-                if (!InsideFace(run, k, lx, ly) || !InsideFace(run, b, lx, ly) || !InsideFace(run, k, rx, ry) ||
-                    !InsideFace(run, b, rx, ry))
-                    continue;
-                if (!pieces.empty() && std::abs(pieces.back().second - s) < 1e-9)
-                    pieces.back().second = t;
-                else
-                    pieces.push_back({s, t});
-            }
-            const int floor = run.faceFloor(k);
-            const int h = base::CInt((615.0 - double(run.facePolygon(6, k, 1)) / run.module * 96.0) * 10.0);
-            run.currentFace = k;
-            for (const auto& [s, t] : pieces) {
-                if ((t - s) * (t1 - t0) < 20) continue;
-                const double x1 = ax + s * (bx - ax), y1 = ay + s * (by - ay), x2 = ax + t * (bx - ax), y2 = ay + t * (by - ay);
-                std::array<int, 10> v = {0, base::CInt(x1), base::CInt(y1), base::CInt(run.heightOn(k, x1, y1)), base::CInt(x2),
-                                         base::CInt(y2), base::CInt(run.heightOn(k, x2, y2)), roof_kind::Valley, floor, h};
-                if (v[1] > v[4] || (v[1] == v[4] && v[2] > v[5]))
-                    std::swap(v[1], v[4]), std::swap(v[2], v[5]), std::swap(v[3], v[6]);
-                run.appendRow(v);
-            }
-            run.currentFace = 0;
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/roof_data_file.h"
 #include "structure/storage/tables.h"
+#include "structure/takeoff/roof_exterior/yane_syukei.h"
 #include "tools/projgen/house_gen.h"
 
 #include <QtCore/QFile>
@@ -952,5 +953,126 @@ TEST(RoofDataStruts, NoStrutStandsOverTheOverhang) {
         EXPECT_TRUE(outside.isEmpty()) << outside.join(u' ').toStdString();
         EXPECT_EQ(beams, 0);
         EXPECT_NEAR(ridge, 4800, 1);
+// A hip-gable roof entered face by face over a lower wing's hip roof that
+// runs in under its south side (fixtures/hip_gable_over_wing.txt): where
+// they overlap the higher roof is the roof, and most of it is the six-corner
+// long face, which is not convex. By hand: the main roof's 9.10 x 7.28 m in
+// plan x √1.25 = 74.07 m², and the wing's 5.46 x 5.005 m outside it x √1.09
+// = 28.53 m²: 102.60 m² (word 1026; the wing counted whole again under the
+// long face, 109.4).
+TEST(RoofDataOverlappingRoofs, ALongFaceOfAHipGableRoofCoversTheWingUnderIt) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    AllocatePlanTables();
+    projgen::GenerateProject(testing_support::SourceFile(
+                                 QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/hip_gable_over_wing.txt")),
+                             tp.dataPath());
+    QList<int> errors;
+    const RoofData d = GenerateRoofData(tp.dataPath(), QStringLiteral("HGWING"), &errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    const double hand = 9.1 * 7.28 * std::sqrt(1.25) + 5.46 * 5.005 * std::sqrt(1.09);
+    EXPECT_NEAR(d.header.roofAreaTenths(), hand * 10, 1.5);
+    // The hips as the roof shows them: the main roof's four, the wing's two
+    // south hips whole and its north hips from the main eave (y -480) up,
+    // where 3D caps them.
+    QStringList hips;
+    for (const RoofDataElement& e : d.elements())
+        if (e.kind() == roof_kind::Hip) {
+            const bool flip = std::pair{e(1), e(2)} > std::pair{e(4), e(5)};
+            hips << QStringLiteral("(%1, %2)-(%3, %4)")
+                        .arg(flip ? e(4) : e(1))
+                        .arg(flip ? e(5) : e(2))
+                        .arg(flip ? e(1) : e(4))
+                        .arg(flip ? e(2) : e(5));
+        }
+    hips.sort();
+    EXPECT_EQ(hips.join(QStringLiteral(" ")).toStdString(),
+              "(-480, -480)-(480, 480) (-480, 3360)-(480, 2400) (1440, -3120)-(2880, -1680) (2160, -480)-(2880, -1200) "
+              "(2880, -1200)-(3600, -480) (2880, -1680)-(4320, -3120) (3360, 2400)-(4320, 3360) (3360, 480)-(4320, -480)");
+}
+
+// A hip-gable roof entered face by face over a wing whose hip roof of the
+// same pitch rises through its six-corner long face
+// (fixtures/hip_gable_over_high_wing.txt): the wing's ridge (3455 mm) lies
+// higher than the main eave (3000 mm), so its two long faces cross the long
+// face and meet it in two valleys from the main eave to where the wing's
+// ridge goes in under it, (2400, -480)-(2880, 0) and (2880, 0)-(3360, -480).
+// By hand each is 0.91 m x √2 in plan rising 0.455 m: √(1.2869² + 0.455²) =
+// 1.365 m, 2.73 m of 谷 in all. The wing's ridge shows from its south hips
+// to the main face (y 0).
+TEST(RoofDataOverlappingRoofs, AWingRisingThroughAHipGablesLongFaceMeetsItInValleys) {
+    testing_support::TempProgramFolder tp;
+    const QByteArray entered = testing_support::ReadAll(testing_support::SourceFile(
+        QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/hip_gable_over_high_wing.txt")));
+    // The house as entered, mirrored east to west, and turned about the
+    // diagonal (x and y swapped): the same lines, turned with it.
+    struct Turn {
+        const char* code;
+        int sx, swap;  // x' = sx x; then x' and y swapped
+    };
+    for (const Turn& turn : {Turn{"HGHIGH", 1, 0}, Turn{"HGHIGM", -1, 0}, Turn{"HGHIGS", 1, 1}}) {
+        SCOPED_TRACE(turn.code);
+        const auto place = [&](int x, int y) { return turn.swap ? std::pair{y, turn.sx * x} : std::pair{turn.sx * x, y}; };
+        QStringList text;
+        for (const QString& l : QString::fromUtf8(entered).split(u'\n')) {
+            QStringList w = l.split(u' ', Qt::SkipEmptyParts);
+            if (w.value(0) == QLatin1String("code")) w[1] = QLatin1String(turn.code);
+            const bool room = w.value(0) == QLatin1String("room"), wall = w.value(0) == QLatin1String("wall");
+            const bool roof = w.value(0) == QLatin1String("roof");
+            for (const int at : room || wall ? std::vector<int>{1, 3} : roof ? std::vector<int>{1, 4} : std::vector<int>{}) {
+                const auto [x, y] = place(w[at].toInt(), w[at + 1].toInt());
+                w[at] = QString::number(x), w[at + 1] = QString::number(y);
+            }
+            if (room) {  // a room from its low corner to its high one
+                const int x1 = w[1].toInt(), y1 = w[2].toInt(), x2 = w[3].toInt(), y2 = w[4].toInt();
+                w[1] = QString::number(std::min(x1, x2)), w[2] = QString::number(std::min(y1, y2));
+                w[3] = QString::number(std::max(x1, x2)), w[4] = QString::number(std::max(y1, y2));
+            }
+            text << w.join(u' ');
+        }
+        const QString description = tp.dataPath() + QLatin1String(turn.code) + QStringLiteral(".txt");
+        testing_support::WriteAll(description, text.join(u'\n').toUtf8());
+        ResetStartState();
+        InitTables();
+        AllocatePlanTables();
+        projgen::GenerateProject(description, tp.dataPath());
+        QList<int> errors;
+        const RoofData d = GenerateRoofData(tp.dataPath(), QLatin1String(turn.code), &errors);
+        EXPECT_TRUE(errors.isEmpty()) << errors.size();
+        // The lines of a kind, each from its lower (x, y) end, within `slack`
+        // plan units (the wing's ridge ends where the higher roof's cover,
+        // kept in whole units, begins).
+        const auto ends = [](std::array<int, 4> l) {
+            return std::pair{l[0], l[1]} > std::pair{l[2], l[3]} ? std::array{l[2], l[3], l[0], l[1]} : l;
+        };
+        struct Case {
+            int kind;
+            std::vector<std::array<int, 4>> lines;
+            int slack;
+        };
+        for (const Case& c : {Case{roof_kind::Valley, {{2400, -480, 2880, 0}, {2880, 0, 3360, -480}}, 0},
+                              Case{roof_kind::Ridge, {{480, 1440, 3360, 1440}, {2880, -2160, 2880, 0}}, 3}}) {
+            std::vector<std::array<int, 4>> want, got;
+            for (const auto& l : c.lines) {
+                const auto [x1, y1] = place(l[0], l[1]);
+                const auto [x2, y2] = place(l[2], l[3]);
+                want.push_back(ends({x1, y1, x2, y2}));
+            }
+            for (const RoofDataElement& e : d.elements())
+                if (e.kind() == c.kind) got.push_back(ends({e(1), e(2), e(4), e(5)}));
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got.size(), want.size()) << "kind " << c.kind;
+            if (got.size() != want.size()) continue;
+            for (size_t i = 0; i < got.size(); ++i)
+                for (size_t j = 0; j < 4; ++j)
+                    EXPECT_NEAR(got[i][j], want[i][j], c.slack) << "kind " << c.kind << ", line " << i << ", field " << j;
+        }
+        // Along the slope, as the take-off sums 谷 (cm).
+        double valleys = 0;
+        for (const RoofDataElement& e : d.elements())
+            if (e.kind() == roof_kind::Valley) valleys += RoofSlopedLength(e, 1820);
+        EXPECT_NEAR(valleys, 2 * std::hypot(91 * std::sqrt(2.0), 45.5), 1.0);
     }
 }
