@@ -953,6 +953,9 @@ TEST(RoofDataStruts, NoStrutStandsOverTheOverhang) {
         EXPECT_TRUE(outside.isEmpty()) << outside.join(u' ').toStdString();
         EXPECT_EQ(beams, 0);
         EXPECT_NEAR(ridge, 4800, 1);
+    }
+}
+
 // A hip-gable roof entered face by face over a lower wing's hip roof that
 // runs in under its south side (fixtures/hip_gable_over_wing.txt): where
 // they overlap the higher roof is the roof, and most of it is the six-corner
