@@ -603,7 +603,8 @@ void RunCg3d(const House& h, HouseRun& run) {
                 const double along = ((mx - ax) * (bx - ax) + (my - ay) * (by - ay)) / el;
                 onWall = off <= 60 && along >= 0 && along <= el;
             }
-            if (onWall) continue;
+            // Beside the storey above, the roof over the foot is that storey's.
+            if (onWall || UnderUpperRoom(model, floor, mx, my, 120)) continue;
             const auto top = [&](double px, double py) {
                 const std::vector<float> hs = roofs.HeightsAt(sceneX(px), sceneZ(py));
                 return hs.empty() ? -1e9f : hs.back();
@@ -620,7 +621,7 @@ void RunCg3d(const House& h, HouseRun& run) {
                     hi = hgt;
                     break;
                 }
-            if (hi <= lo + 0.5f) continue;
+            if (hi <= lo + 1.5f) continue;  // no gable's height over the foot: another roof's eave
             ++closed.checked;
             for (const double part : {1.0 / 3, 2.0 / 3}) {
                 const float y = float(lo + (hi - lo) * part);
@@ -661,7 +662,7 @@ void RunCg3d(const House& h, HouseRun& run) {
             const int floor = std::clamp(o(8) % 10, 1, 5);
             if (CgOptions[size_t(floor - 1)] != 1 || CgOptions[26] != 1) continue;
             const double x1 = o(1), y1 = o(2), x2 = o(4), y2 = o(5), len = std::hypot(x2 - x1, y2 - y1);
-            if (len < 240) continue;
+            if (len < 480) continue;  // a porch hip's short ridge: its end faces lie within the probes
             const double nx = -(y2 - y1) / len, ny = (x2 - x1) / len;
             for (const double t : {0.25, 0.5, 0.75}) {
                 const double px = x1 + t * (x2 - x1), py = y1 + t * (y2 - y1);
@@ -675,8 +676,16 @@ void RunCg3d(const House& h, HouseRun& run) {
                 // Against the storey above: its wall on the line, its rooms on
                 // the side with no roof.
                 const double sx = a ? -nx : nx, sy = a ? -ny : ny;  // towards the side with no roof, or either
+                const double ux = (x2 - x1) / len, uy = (y2 - y1) / len;
                 const bool against = (!a || !b) && UnderUpperWall(model, floor, px, py) &&
                                      UnderUpperRoom(model, floor, px + sx * 120, py + sy * 120, 0);
+                // Judged clear of the storey above's ends: an exposed ridge
+                // a quarter module from its rooms, a high edge with its wall
+                // running a quarter module on either way.
+                if (against && !(UnderUpperWall(model, floor, px + ux * 240, py + uy * 240) &&
+                                 UnderUpperWall(model, floor, px - ux * 240, py - uy * 240)))
+                    continue;
+                if (!against && UnderUpperRoom(model, floor, px, py, 240)) continue;
                 const float ridge = std::max(a.value_or(-1e9f), b.value_or(-1e9f));
                 bool capped = false;
                 for (const float hgt : roofs.HeightsAt(sceneX(px), sceneZ(py))) capped = capped || (hgt > ridge + 0.6f && hgt < ridge + 3);
