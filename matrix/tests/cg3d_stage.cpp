@@ -23,6 +23,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -602,7 +603,8 @@ void RunCg3d(const House& h, HouseRun& run) {
                 const double along = ((mx - ax) * (bx - ax) + (my - ay) * (by - ay)) / el;
                 onWall = off <= 60 && along >= 0 && along <= el;
             }
-            if (onWall) continue;
+            // Beside the storey above, the roof over the foot is that storey's.
+            if (onWall || UnderUpperRoom(model, floor, mx, my, 120)) continue;
             const auto top = [&](double px, double py) {
                 const std::vector<float> hs = roofs.HeightsAt(sceneX(px), sceneZ(py));
                 return hs.empty() ? -1e9f : hs.back();
@@ -619,7 +621,7 @@ void RunCg3d(const House& h, HouseRun& run) {
                     hi = hgt;
                     break;
                 }
-            if (hi <= lo + 0.5f) continue;
+            if (hi <= lo + 1.5f) continue;  // no gable's height over the foot: another roof's eave
             ++closed.checked;
             for (const double part : {1.0 / 3, 2.0 / 3}) {
                 const float y = float(lo + (hi - lo) * part);
@@ -632,6 +634,76 @@ void RunCg3d(const House& h, HouseRun& run) {
                 break;
             }
         }
+    }
+
+    // Ridge caps: at stations a quarter, half and three quarters along every
+    // level ridge (kind 3) off the rooms of the floor above. The roof's top
+    // 80 units to either side of the line (past a cap's foot; the lowest
+    // roof there and its skins) stands less than 0.6 under the ridge at any
+    // pitch up to 6 寸; a cap stands more than 0.6 over that on the line, or
+    // reaches 20 units past the line over a side with no roof.
+    // Where a wall of the floor above runs along the line with that
+    // storey's rooms beyond it, the ridge is a high edge against the wall:
+    // no cap; elsewhere a cap.
+    {
+        Finding& caps = run.at(kRidgeCaps, "3D model");
+        const int last = std::max(0, model.roofCounters[0] - 1);
+        const auto local = [&](double px, double py) -> std::optional<float> {
+            const std::vector<float> hs = roofs.HeightsAt(sceneX(px), sceneZ(py));
+            if (hs.empty()) return std::nullopt;
+            float top = hs.front();
+            for (const float hgt : hs)
+                if (hgt < hs.front() + 3) top = hgt;
+            return top;
+        };
+        for (int r = 1; r <= last; ++r) {
+            const auto o = [&](int f) { return int(model.RoofOutline(f, r)); };
+            if (o(7) <= 0 || o(7) % 100 != 3 || o(3) != o(6)) continue;
+            const int floor = std::clamp(o(8) % 10, 1, 5);
+            if (CgOptions[size_t(floor - 1)] != 1 || CgOptions[26] != 1) continue;
+            const double x1 = o(1), y1 = o(2), x2 = o(4), y2 = o(5), len = std::hypot(x2 - x1, y2 - y1);
+            if (len < 480) continue;  // a porch hip's short ridge: its end faces lie within the probes
+            const double nx = -(y2 - y1) / len, ny = (x2 - x1) / len;
+            for (const double t : {0.25, 0.5, 0.75}) {
+                const double px = x1 + t * (x2 - x1), py = y1 + t * (y2 - y1);
+                if (UnderUpperRoom(model, floor, px + nx * 60, py + ny * 60, 0) && UnderUpperRoom(model, floor, px - nx * 60, py - ny * 60, 0))
+                    continue;  // under the storey above: no roof
+                std::optional<float> a = local(px + nx * 80, py + ny * 80), b = local(px - nx * 80, py - ny * 80);
+                if (!a && !b) continue;
+                // A roof far above on one side (the storey above's eave) is no
+                // side of this ridge.
+                if (a && b && std::fabs(*a - *b) > 3) (*a > *b ? a : b).reset();
+                // Against the storey above: its wall on the line, its rooms on
+                // the side with no roof.
+                const double sx = a ? -nx : nx, sy = a ? -ny : ny;  // towards the side with no roof, or either
+                const double ux = (x2 - x1) / len, uy = (y2 - y1) / len;
+                const bool against = (!a || !b) && UnderUpperWall(model, floor, px, py) &&
+                                     UnderUpperRoom(model, floor, px + sx * 120, py + sy * 120, 0);
+                // Judged clear of the storey above's ends: an exposed ridge
+                // a quarter module from its rooms, a high edge with its wall
+                // running a quarter module on either way.
+                if (against && !(UnderUpperWall(model, floor, px + ux * 240, py + uy * 240) &&
+                                 UnderUpperWall(model, floor, px - ux * 240, py - uy * 240)))
+                    continue;
+                if (!against && UnderUpperRoom(model, floor, px, py, 240)) continue;
+                const float ridge = std::max(a.value_or(-1e9f), b.value_or(-1e9f));
+                bool capped = false;
+                for (const float hgt : roofs.HeightsAt(sceneX(px), sceneZ(py))) capped = capped || (hgt > ridge + 0.6f && hgt < ridge + 3);
+                if (!a || !b)
+                    for (const float hgt : roofs.HeightsAt(sceneX(px + sx * 20), sceneZ(py + sy * 20)))
+                        capped = capped || (hgt > ridge - 0.5f && hgt < ridge + 3);
+                if (!against && (!a || !b)) continue;  // a one-sided edge not against the storey above: not judged
+                ++caps.checked;
+                if (capped == !against) continue;
+                std::ostringstream g;
+                g << "roof line " << r << " (" << o(1) << ',' << o(2) << ")-(" << o(4) << ',' << o(5) << ") floor " << floor
+                  << (against ? ": a cap along the wall of the storey above" : ": no cap on the exposed ridge") << " at (" << std::lround(px)
+                  << ',' << std::lround(py) << ')';
+                caps.breaks.push_back(g.str());
+                break;
+            }
+        }
+        if (caps.checked == 0 && caps.breaks.empty()) caps.notApplicable = "no level ridge";
     }
 
     // Rooms roofed: points a quarter module apart inside every room of

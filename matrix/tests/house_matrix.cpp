@@ -323,7 +323,7 @@ const std::map<std::string, Finding>& Findings(int house, const char* invariant)
     }
     const std::string inv = invariant;
     const bool needs3d = inv == kRoofOverWalls || inv == kOpeningsOpen || inv == kColumnsShown || inv == kWallsClosed ||
-                         inv == kRoomsRoofed;
+                         inv == kRoomsRoofed || inv == kRidgeCaps;
     const bool needsStructure = inv == kColumnsShown || inv == kFootingsOpen || inv == kTakeoffCounts ||
                                 inv == kPlotInFrame || inv == kSheetsDrawn || inv == kRoomsRoofed;
     if (needs3d && !run.cg3d) {

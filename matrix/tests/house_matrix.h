@@ -74,6 +74,7 @@ inline constexpr const char* kFoundationLine = "foundation line unbroken but und
 inline constexpr const char* kTakeoffCounts = "take-off rows equal the drawings";
 inline constexpr const char* kWallsClosed = "every wall closed up to its roof or the floor above";
 inline constexpr const char* kSheetsDrawn = "every sheet of every floor draws something";
+inline constexpr const char* kRidgeCaps = "a cap on every exposed level ridge, none along the storey above";
 inline constexpr const char* kRoomsRoofed = "every room under a roof or the floor above, no roof in a room";
 
 // The findings of every generator of a house for an invariant, by generator

@@ -118,6 +118,11 @@ TEST_P(HouseMatrix, EverySheetOfEveryFloorDrawsSomething) { Holds(kSheetsDrawn);
 // within 2 m of its floor.
 TEST_P(HouseMatrix, EveryRoomUnderARoofOrTheFloorAboveNoRoofInARoom) { Holds(kRoomsRoofed); }
 
+// The 3-D model's ridge caps (built by default): a level ridge stands
+// capped where it is exposed, and carries no cap where it runs along a wall
+// of the storey above (a lean-to's high edge against it).
+TEST_P(HouseMatrix, ACapOnEveryExposedRidgeNoneAlongTheStoreyAbove) { Holds(kRidgeCaps); }
+
 // MATRIX_SHARD="k/n" (CTest runs the matrix so, in n programs side by
 // side): the houses whose row number leaves k divided by n, each house's
 // cells all in one program, so no house is generated and run twice.
