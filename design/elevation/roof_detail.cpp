@@ -3,11 +3,13 @@
 #include "design/elevation/roof_detail.h"
 
 #include "base/numbers.h"
+#include "shared/geometry/wall_under_verge.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace design::elevation {
 
@@ -240,34 +242,17 @@ bool NeighbourLineFind(RoofDetailRun& run, int16_t px, int16_t py, int16_t pz, i
 namespace {
 
 // How far into its face (polygon `face`) the nearest wall of `floor` lies
-// under the verge from o1 to o2: a wall parallel to it in plan, no more
-// than two modules in, beside the verge for a tenth of its length at
-// least; none when no wall stands under it.
+// under the verge from o1 to o2 (see shared::geometry::WallUnderVerge).
 std::optional<double> WallUnderVerge(const RoofDetailRun& run, int face, P3 o1, P3 o2, int floor) {
     if (floor < 1 || floor >= int(run.plan->elements.size())) return std::nullopt;
-    const double dx = o2.x - o1.x, dy = o2.y - o1.y, L = std::hypot(dx, dy);
-    if (L < 1) return std::nullopt;
-    const double ux = dx / L, uy = dy / L;
     // Into the face: the way EdgeInset moves the line.
     float ix1 = float(o1.x), iy1 = float(o1.y), ix2 = float(o2.x), iy2 = float(o2.y);
     EdgeInset(run.work, face, ix1, iy1, ix2, iy2, 100);
-    double nx = (ix1 + ix2) / 2.0 - (o1.x + o2.x) / 2.0, ny = (iy1 + iy2) / 2.0 - (o1.y + o2.y) / 2.0;
-    const double nl = std::hypot(nx, ny);
-    if (nl < 1) return std::nullopt;
-    nx /= nl, ny /= nl;
-    const double reach = 2 * 480.0;
-    std::optional<double> best;
-    for (const auto& E : run.plan->elements[size_t(floor)]) {
-        if (E[5] <= 0 || E[5] % 100 != 1) continue;
-        const double d1 = (E[1] - o1.x) * nx + (E[2] - o1.y) * ny, d2 = (E[3] - o1.x) * nx + (E[4] - o1.y) * ny;
-        if (std::abs(d1 - d2) > 2 || std::min(d1, d2) < -2 || std::max(d1, d2) > reach) continue;
-        double a = (E[1] - o1.x) * ux + (E[2] - o1.y) * uy, b = (E[3] - o1.x) * ux + (E[4] - o1.y) * uy;
-        if (a > b) std::swap(a, b);
-        if (std::min(b, L) - std::max(a, 0.0) < L / 10) continue;
-        const double d = std::max(0.0, (d1 + d2) / 2);
-        if (!best || d < *best) best = d;
-    }
-    return best;
+    std::vector<shared::geometry::PlanElementLine> elements;
+    elements.reserve(run.plan->elements[size_t(floor)].size());
+    for (const auto& E : run.plan->elements[size_t(floor)])
+        elements.push_back({double(E[1]), double(E[2]), double(E[3]), double(E[4]), E[5]});
+    return shared::geometry::WallUnderVerge(o1.x, o1.y, o2.x, o2.y, ix1, iy1, ix2, iy2, elements);
 }
 
 }  // namespace

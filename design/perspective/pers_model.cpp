@@ -186,7 +186,19 @@ void GaiYaneMen(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int f
     m.faceNext = std::max(1, std::min(faceCount, FaceSlots));
 }
 
-void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int module, bool everyPair) {
+FloorElementLines GaiFloorElementLines(const PlanWork& w) {
+    FloorElementLines lines;
+    for (int f = 1; f <= 5; ++f) {
+        const int n = w.plan.InBounds(1, f, 1) ? std::min(w.Next(f) - 1, w.plan.UBound(3)) : 0;
+        for (int e = 1; e <= n; ++e)
+            lines[size_t(f)].push_back({double(w.F(1, f, e)), double(w.F(2, f, e)), double(w.F(3, f, e)),
+                                        double(w.F(4, f, e)), w.F(5, f, e)});
+    }
+    return lines;
+}
+
+void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int module, bool everyPair,
+                  const FloorElementLines* walls) {
     auto near = [&](int i, int j, int o) {
         return std::abs(t(1, o + 1, i) - t(1, o + 1, j)) < 40 && std::abs(t(1, o + 2, i) - t(1, o + 2, j)) < 40 &&
                std::abs(t(1, o + 3, i) - t(1, o + 3, j)) < 10;
@@ -229,7 +241,7 @@ void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int
         // The stored direction is kept: the appender only orders by x, then y.
         GaiLine(m, t(1, 1, i), t(1, 2, i), t(1, 3, i), t(1, 4, i), t(1, 5, i), t(1, 6, i), t(1, 7, i) % 100);
         const int kind = t(1, 7, i) % 100;
-        if (kind == 1 || kind == 2) GaiRoofTrim(m, t, outlineNext, i, module, ends.get());
+        if (kind == 1 || kind == 2) GaiRoofTrim(m, t, outlineNext, i, module, ends.get(), walls);
     }
 }
 
@@ -318,11 +330,16 @@ void GaiModel(WorkModel& m) {
     if (trap.left()) return;
     trap.step([&] { GaiYaneMen(m, outline, outlineNext, roofFaces); });
     m.roofFaceNext = std::min(roofFaces, FaceSlots);
-    trap.step([&] { GaiRoofLines(m, outline, outlineNext, ModuleSize > 0 ? ModuleSize : 1820); });
-    trap.step([&] { GaiKawara(m, RoofPlanData.faces, tileNext); });
+    // The plan is copied first: the faces under the verges stand on its walls.
     PlanWork plan;
-    trap.step([&] { plan = CopyPlan(); });
+    FloorElementLines walls;
+    trap.step([&] {
+        plan = CopyPlan();
+        walls = GaiFloorElementLines(plan);
+    });
     if (trap.left()) return;
+    trap.step([&] { GaiRoofLines(m, outline, outlineNext, ModuleSize > 0 ? ModuleSize : 1820, false, &walls); });
+    trap.step([&] { GaiKawara(m, RoofPlanData.faces, tileNext); });
     trap.step([&] { GaiSideChk(plan); });
     trap.step([&] { GaiPorch(m, plan); });
     trap.step([&] { ext = GaiKabe(m, plan); });

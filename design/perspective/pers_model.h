@@ -10,6 +10,7 @@
 // Model coordinates are 16-bit tenths of a canvas unit (960 per module); z is
 // counted downwards from the ground line z = 6150.
 #include "base/table.h"
+#include "shared/geometry/wall_under_verge.h"
 
 #include <array>
 #include <cmath>
@@ -129,8 +130,15 @@ void GaiYaneMen(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext,
 // A record is compared only with those whose first end lies near its own,
 // and the trims look their neighbours up by face and x; with everyPair both
 // compare every record, as a check of the former.
+// `walls`, given, holds the plan's elements of each floor (1..5), on whose
+// walls the faces under the verges stand (see WallUnderVerge); without it a
+// face stands at its verge moved in by the stored overhang alone.
+using FloorElementLines = std::array<std::vector<shared::geometry::PlanElementLine>, 6>;
 void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext, int module = 1820,
-                  bool everyPair = false);
+                  bool everyPair = false, const FloorElementLines* walls = nullptr);
+// The elements of every floor of the plan copy, as the trims read them.
+struct PlanWork;
+FloorElementLines GaiFloorElementLines(const PlanWork& w);
 
 // The roof-outline records' ends (both of every record with a kind), sorted
 // by face, x and record: the trims' neighbour search reads only the records
@@ -151,7 +159,7 @@ struct OutlineEnds {
 // soffit line and face, and under a verge the gable face. A line of no plan
 // length gets none. Without an index of the ends every record is searched.
 void GaiRoofTrim(WorkModel& m, const base::Table<int16_t, 3>& outline, int outlineNext, int rec, int module,
-                 const OutlineEnds* ends = nullptr);
+                 const OutlineEnds* ends = nullptr, const FloorElementLines* walls = nullptr);
 // Direction angle in radians from 0 up to 2 pi (pi held as 3.14159, single).
 float GaiAngle(double dx, double dy);
 void GaiKawara(WorkModel& m, const base::Table<int16_t, 3>& tileLines, int tileNext);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace design::pers {
@@ -39,6 +40,9 @@ struct Trim {
     P3 p1, p2;
     double dx = 0, dy = 0, dz = 0, L = 0, Lp = 0, T = 0;
     int face = 0;
+    // The plan's elements of each floor (null: the face under a verge stands
+    // at the verge moved in by its stored overhang alone).
+    const FloorElementLines* walls = nullptr;
 
     int Cell(int field, int r) const { return t.InBounds(1, field, r) ? t(1, field, r) : 0; }
 
@@ -265,6 +269,32 @@ void Trim::Verge() {
     Face(p1o, p2o, b2, a2);
     a2 = {double(base::I16(a2.x)), double(base::I16(a2.y)), double(base::I16(a2.z))};
     b2 = {double(base::I16(b2.x)), double(base::I16(b2.y)), double(base::I16(b2.z))};
+    // The face under the verge stands on the wall of the roof's storey under
+    // it; under a verge with no wall beneath it only the soffit is made.
+    bool standing = true;
+    if (walls) {
+        const int floor = Cell(8, rec) % 10;
+        std::optional<double> under;
+        if (floor >= 1 && floor < int(walls->size())) {
+            const double stored = T;
+            P3 i1, i2;
+            T = 1000;
+            Inset(i1, i2);
+            T = stored;
+            // A line that is no edge of its roof face has no inside to look
+            // into: its face stands as the stored overhang puts it.
+            if (i1.x == p1.x && i1.y == p1.y && i2.x == p2.x && i2.y == p2.y) {
+                under = T;
+            } else {
+                under = shared::geometry::WallUnderVerge(p1.x, p1.y, p2.x, p2.y, i1.x, i1.y, i2.x, i2.y,
+                                                         (*walls)[size_t(floor)]);
+            }
+        }
+        if (under)
+            T = *under;
+        else
+            standing = false;
+    }
     const P3 e = OverVec();
     const double d = std::abs(dy) >= std::abs(dx) ? dy : dx;
     const double d2 = std::abs(base::I16(dz * T / d));
@@ -295,6 +325,7 @@ void Trim::Verge() {
     }
     Line(Down(q1, 50), Down(q2, 50));
     Face(a2, b2, Down(q2, 50), Down(q1, 50));
+    if (!standing) return;
     const P3 g = q1.z > q2.z ? P3{q2.x, q2.y, q1.z} : P3{q1.x, q1.y, q2.z};
     if (!hipMet) {
         if (m.faceNext >= FaceSlots) {
@@ -338,8 +369,9 @@ OutlineEnds::OutlineEnds(const base::Table<int16_t, 3>& t, int outlineNext) {
 }
 
 void GaiRoofTrim(WorkModel& m, const base::Table<int16_t, 3>& t, int outlineNext, int rec, int module,
-                 const OutlineEnds* ends) {
+                 const OutlineEnds* ends, const FloorElementLines* walls) {
     Trim tr{m, t, outlineNext, rec, ends};
+    tr.walls = walls;
     auto c = [&](int f) { return double(tr.Cell(f, rec)); };
     tr.p1 = {c(1), c(2), c(3)};
     tr.p2 = {c(4), c(5), c(6)};

@@ -38,7 +38,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace design::pers {
@@ -238,6 +241,160 @@ TEST_F(LeanToAnnex, ElevationCornersStopOnTheLeanTo) {
                              .arg(f)
                              .arg(split ? "_split" : ""));
             }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace design::pers
+
+namespace design::pers {
+namespace {
+
+// design/elevation/tests/fixtures/lean_to_porch_post.txt turned `turns`
+// quarters round ((x, y) to (4320 - y, x) each), its rooms' corners kept in
+// order.
+QByteArray TurnedListing(const QByteArray& text, int turns) {
+    QStringList lines = QString::fromUtf8(text).split(u'\n');
+    for (int t = 0; t < turns; ++t)
+        for (QString& l : lines) {
+            QStringList w = l.split(u' ', Qt::SkipEmptyParts);
+            if (w.isEmpty()) continue;
+            std::vector<std::pair<int, int>> points;
+            if (w[0] == QStringLiteral("room") || w[0] == QStringLiteral("wall")) points = {{1, 2}, {3, 4}};
+            else if (w[0] == QStringLiteral("roof")) points = {{1, 2}, {4, 5}};
+            else if (w[0] == QStringLiteral("plan")) points = {{1, 2}};
+            for (const auto& [a, b] : points) {
+                const int x = w[a].toInt(), y = w[b].toInt();
+                w[a] = QString::number(4320 - y);
+                w[b] = QString::number(x);
+            }
+            if (w[0] == QStringLiteral("room")) {
+                const int x1 = w[1].toInt(), y1 = w[2].toInt(), x2 = w[3].toInt(), y2 = w[4].toInt();
+                w[1] = QString::number(std::min(x1, x2)), w[3] = QString::number(std::max(x1, x2));
+                w[2] = QString::number(std::min(y1, y2)), w[4] = QString::number(std::max(y1, y2));
+            }
+            l = w.join(u' ');
+        }
+    return lines.join(u'\n').toUtf8();
+}
+
+// The open porch under a lean-to whose verges lie 480 outside the house's
+// side walls and store no overhang of their own (the lean-to entered by its
+// corners), in the exterior perspective, the house turned to face each of
+// the four directions. No face stands under the lean-to's verges, where no
+// wall does: every gable triangle the trims make stands on a wall of the
+// plan (the gable's over floor 2's side walls). Seen from either side of the
+// porch after hidden lines, the post nearer the eye stands behind the verge
+// board and shows above the eave's height, where the face under the verge,
+// stood at the verge itself, hid it from the eave's height up.
+TEST(PersLeanToPorch, PorchPostUnderALeanTosVergeShowsUpToTheVergeBoard) {
+    const QByteArray text = testing_support::ReadAll(
+        testing_support::SourceFile(QStringLiteral("design/elevation/tests/fixtures/lean_to_porch_post.txt")));
+    for (int turns = 0; turns < 4; ++turns) {
+        SCOPED_TRACE(turns);
+        testing_support::TempProgramFolder tp;
+        const QString source = tp.file(QStringLiteral("house.txt"));
+        testing_support::WriteAll(source, TurnedListing(text, turns));
+        projgen::GenerateProject(source, tp.dataPath());
+        design::testing::OpenProject(tp.dataPath(), QStringLiteral("LEANPP"));
+        WorkModel m;
+        ASSERT_TRUE(PrepareForHiddenLines(m));
+        // The walls of floors 1 and 2.
+        struct Wall {
+            int x1, y1, x2, y2;
+        };
+        std::vector<Wall> walls;
+        for (int f = 1; f <= 2; ++f)
+            for (int e = 1; e < PlanElementNext(1, f); ++e)
+                if (PlanElementTable(5, f, e) % 100 == 1)
+                    walls.push_back({PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e),
+                                     PlanElementTable(4, f, e)});
+        auto onWall = [&](int x, int y) {
+            for (const Wall& w : walls)
+                if (std::abs(double(x - w.x1) * (w.y2 - w.y1) - double(y - w.y1) * (w.x2 - w.x1)) <=
+                        2 * std::hypot(w.x2 - w.x1, w.y2 - w.y1) &&
+                    x >= std::min(w.x1, w.x2) - 2 && x <= std::max(w.x1, w.x2) + 2 && y >= std::min(w.y1, w.y2) - 2 &&
+                    y <= std::max(w.y1, w.y2) + 2)
+                    return true;
+            return false;
+        };
+        int triangles = 0;
+        for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
+            if (m.faceVertices(f) != 3) continue;
+            ++triangles;
+            for (int k = 1; k <= 3; ++k)
+                EXPECT_TRUE(onWall(m.faces(1, f, k), m.faces(2, f, k)))
+                    << "a face under a verge off the walls, at " << m.faces(1, f, k) << "," << m.faces(2, f, k);
+        }
+        EXPECT_EQ(triangles, 4) << "the gable's four";
+        // The lean-to's eave: the floor-1 eave record's height.
+        int eave = 0;
+        for (int r = 1; r < RoofPlanNext(1, 1, 1); ++r)
+            if (RoofPlanData.lines(1, 7, r) % 100 == 1 && RoofPlanData.lines(1, 8, r) % 10 == 1)
+                eave = RoofPlanData.lines(1, 3, r);
+        ASSERT_NE(eave, 0);
+        // The posts' corner edges, by the post's centre.
+        std::map<std::pair<int, int>, std::vector<int>> posts;
+        for (const auto& c : m.columnCorners) posts[{c.x, c.y}].push_back(c.edge);
+        ASSERT_EQ(posts.size(), 2u);
+        const std::pair<int, int> ends[2] = {posts.begin()->first, posts.rbegin()->first};
+        // Out of the house: from the house's centre to the porch, square to
+        // the line of the posts.
+        const double ax = ends[1].first - ends[0].first, ay = ends[1].second - ends[0].second;
+        const double al = std::hypot(ax, ay);
+        double ox = -ay / al, oy = ax / al;
+        if ((ends[0].first - m.centreX) * ox + (ends[0].second - m.centreY) * oy < 0) ox = -ox, oy = -oy;
+        for (const int side : {0, 1}) {
+            SCOPED_TRACE(side);
+            const std::pair<int, int> near = ends[side], far = ends[1 - side];
+            // The eye 10 degrees out of the porch's side beyond the near post,
+            // at a standing man's height (height slider 10).
+            const double sx = (near.first - far.first) / al, sy = (near.second - far.second) / al;
+            const double k = std::cos(10 * 3.14159265 / 180), q = std::sin(10 * 3.14159265 / 180);
+            const double dx = k * sx + q * ox, dy = k * sy + q * oy;
+            int angle = int(std::lround(std::atan2(dy, dx) * 180 / 3.14159265)) - 90;
+            angle = ((angle % 360) + 360) % 360;
+            if (angle == 0) angle = 360;
+            const ViewSliders view{angle, 50, 10, 50};
+            WorkModel work = m;
+            GaiInsen(work, view, false, nullptr);
+            const PersView v = GaiView(view, m.centreX, m.centreY, m.extent);
+            // How much of each corner line of the near post between the eave's
+            // height (0) and its top (1) the kept pieces cover; the most of
+            // them.
+            double most = -1;
+            for (const int e : posts[near]) {
+                const int x = m.edges(1, e), y = m.edges(2, e);
+                const int top = std::min(m.edges(3, e), m.edges(6, e)), foot = std::max(m.edges(3, e), m.edges(6, e));
+                ASSERT_LT(top, eave) << "the post stops under the eave";
+                const ProjectedPoint pt = GaiFaceVertex(v, x, y, top), pe = GaiFaceVertex(v, x, y, eave),
+                                     pb = GaiFaceVertex(v, x, y, foot);
+                const double lx = pt.x - pb.x, lz = pt.z - pb.z, ll = std::hypot(lx, lz);
+                const double ux = pt.x - pe.x, uz = pt.z - pe.z, u2 = ux * ux + uz * uz;
+                if (ll < 1 || u2 < 1) continue;
+                std::vector<std::pair<double, double>> spans;
+                for (int i = 1; i < work.projNext; ++i) {
+                    if (work.proj(7, i) == 0) continue;
+                    bool along = true;
+                    double t[2];
+                    for (const int o : {0, 3}) {
+                        const double px = work.proj(1 + o, i) - pb.x, pz = work.proj(3 + o, i) - pb.z;
+                        along = along && std::abs(px * lz - pz * lx) / ll <= 2;
+                        t[o / 3] = ((work.proj(1 + o, i) - pe.x) * ux + (work.proj(3 + o, i) - pe.z) * uz) / u2;
+                    }
+                    if (along) spans.push_back({std::clamp(std::min(t[0], t[1]), 0.0, 1.0), std::clamp(std::max(t[0], t[1]), 0.0, 1.0)});
+                }
+                std::sort(spans.begin(), spans.end());
+                double covered = 0, reach = 0;
+                for (const auto& [a, b] : spans) {
+                    if (b > reach) covered += b - std::max(a, reach), reach = b;
+                }
+                most = std::max(most, covered);
+            }
+            // Up to the verge board's foot: some three fifths of the way (a
+            // fifth only where the face stood at the verge).
+            EXPECT_GT(most, 0.45) << "the near post hidden above the eave's height, angle " << angle;
         }
     }
 }
