@@ -29,33 +29,8 @@ FacePoint TurnPoint(int face, float x, float y) {
 bool IsColumnKind(int kind) { return (kind >= 12 && kind <= 17) || kind == 3 || kind == 9 || kind == 10; }
 
 FaceSeg PlanSegTurn(int face, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    if (IsColumnKind(kind)) {
-        x2 = x1;
-        y2 = y1;
-    }
-    auto turn = [face](int16_t& x, int16_t& y) {
-        switch (face) {
-        case 1: y = base::I16(11000 - int(y)); break;
-        case 2: std::swap(x, y); y = base::I16(int(y) + 4500); break;
-        case 3:
-            y = base::I16(int(y) + 4000);
-            x = base::I16(11200 - int(x));
-            break;
-        case 4:
-            std::swap(x, y);
-            y = base::I16(16000 - int(y));
-            x = base::I16(7500 - int(x));
-            break;
-        default: break;
-        }
-    };
-    turn(x1, y1);
-    turn(x2, y2);
-    if (x1 > x2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    return {x1, y1, x2, y2};
+    const FaceSegWide w = PlanSegTurnWide(face, kind, x1, y1, x2, y2);
+    return {base::I16(w.h1), base::I16(w.d1), base::I16(w.h2), base::I16(w.d2)};
 }
 
 FaceSegWide PlanSegTurnWide(int face, int kind, int x1, int y1, int x2, int y2) {

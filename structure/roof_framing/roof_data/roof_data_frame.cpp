@@ -51,6 +51,17 @@ int RoofDataRun::appendRow(const std::array<int, 10>& v) {
     return r;
 }
 
+void RoofDataRun::replaceRows(const std::vector<std::array<int, 10>>& kept, const std::vector<int>& faces) {
+    for (int r = 1; r <= std::min(rowLast, MaxRows); ++r)
+        for (int f = 1; f <= 9; ++f) rows(f, r) = 0;
+    rowLast = 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        currentFace = faces[i];
+        appendRow(kept[i]);
+    }
+    currentFace = 0;
+}
+
 // ---- inputs -------------------------------------------------------------------------------
 
 void ReadPitchSizes(RoofDataRun& run, const base::RecordFile& ksize) {

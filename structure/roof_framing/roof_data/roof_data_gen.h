@@ -112,6 +112,8 @@ struct RoofDataRun {
     const shared::geometry::UpperStorey& above(int f, double lowest) const;
     // Appends a row (raising the subscript error past row 2000); returns its index.
     int appendRow(const std::array<int, 10>& v);
+    // Clears the rows and appends `kept` again, each with its face.
+    void replaceRows(const std::vector<std::array<int, 10>>& kept, const std::vector<int>& faces);
 };
 
 // ---- stages, in their order ------------------------------------------------------------

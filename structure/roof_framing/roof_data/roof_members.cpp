@@ -392,14 +392,7 @@ void RidgeBeamsOverTheWalls(RoofDataRun& run) {
         kept.push_back(v), faces.push_back(run.rowFace[size_t(r)]);
     }
     if (!dropped) return;
-    for (int r = 1; r <= std::min(run.rowLast, MaxRows); ++r)
-        for (int f = 1; f <= 9; ++f) run.rows(f, r) = 0;
-    run.rowLast = 0;
-    for (size_t i = 0; i < kept.size(); ++i) {
-        run.currentFace = faces[i];
-        run.appendRow(kept[i]);
-    }
-    run.currentFace = 0;
+    run.replaceRows(kept, faces);
 }
 
 void StrutPass(RoofDataRun& run) {

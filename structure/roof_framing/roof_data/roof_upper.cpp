@@ -554,14 +554,7 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run) {
             kept.push_back(w), faces.push_back(face);
         }
     }
-    for (int r = 1; r <= std::min(run.rowLast, MaxRows); ++r)
-        for (int f = 1; f <= 9; ++f) run.rows(f, r) = 0;
-    run.rowLast = 0;
-    for (size_t i = 0; i < kept.size(); ++i) {
-        run.currentFace = faces[i];
-        run.appendRow(kept[i]);
-    }
-    run.currentFace = 0;
+    run.replaceRows(kept, faces);
 }
 
 }  // namespace structure::roof_data
