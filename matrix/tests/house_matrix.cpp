@@ -131,10 +131,8 @@ constexpr const char* kPastStep = "wall piece past a roof step";
 constexpr const char* kBayFloorLine = "bay floor line";
 constexpr const char* kPartitionOnRidge = "partition on a ridge line";
 constexpr const char* kPorchAndEave = "porch roof and eave meeting on a wall";
-constexpr const char* kRoofsOverRoofs = "roofs over roofs";
 constexpr const char* kSeamWindow = "interior elevation window on a seam";
 constexpr const char* kHiddenLines = "hidden lines";
-constexpr const char* kRafterless = "roof data: no rafters on a face whose eave stands against a wall";
 
 // The known faults: breaks seen today, each pinned to what it breaks and
 // named by its class. When a mend lands, its pins hold nothing and the test
@@ -149,22 +147,6 @@ static const std::vector<KnownFault> kKnownFaults = {
     {"seed_15", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,3270)"}, kPastStep,
      "where the roof over the west wall steps down across it, the higher piece, built half a wall past the cut, stands "
      "over the lower roof"},
-    // A roof face whose low edge is judged a wall junction (kind 6: a
-    // wing's gable against the main block, a lower hip's side against the
-    // storey above) is built in 3-D but framed with no rafter in the roof
-    // data: the rafters are laid from the eaves edges (kind 1) alone.
-    {"HOUSE1", kRoomsRoofed, "roof data", {"floor 1 room 2 type 3 (800,1350)-(2720,4230): no rafter over"}, kRafterless,
-     "the floor-1 hip's west face, its low edge against the floor-2 wall, has no rafter"},
-    {"seed_1010", kRoomsRoofed, "roof data", {"floor 1 room 1 type 2 (6080,1350)-(8000,3270): no rafter over"}, kRafterless,
-     "the wing gable's north face, its eave against the main block, has no rafter"},
-    {"seed_10006", kRoomsRoofed, "roof data", {"floor 1 room 2 type 3 (320,3270)-(2240,5190): no rafter over"}, kRafterless,
-     "the wing gable's north face, its eave against the main block, has no rafter"},
-    {"seed_20028", kRoomsRoofed, "roof data", {"floor 1 room 4 type 3 (7040,390)-(9920,3270): no rafter over"}, kRafterless,
-     "the wing gable's west face, its eave against the main block, has no rafter"},
-    {"seed_10009", kRoomsRoofed, "roof data",
-     {"floor 1 room 2 type 3 (320,2310)-(2240,5190): no rafter over", "floor 1 room 4 type 4 (5120,2310)-(7040,5190): no rafter over"},
-     kRoofsOverRoofs, "where the courtyard's hips overlap, the roof data takes the higher face and frames no rafter over the wing's room"},
-
 };
 
 std::vector<const KnownFault*> KnownFaultsOf(const char* house, const char* invariant, const std::string& generator) {

@@ -265,18 +265,48 @@ void PurlinPass(RoofDataRun& run) {
 
 // ---- rafters ------------------------------------------------------------------------------
 
+namespace {
+
+// The start vertex of the level edge along which face k meets a wall at its
+// foot (a wing's roof whose eave runs against the main block, a lower roof's
+// side against the storey above): the longest edge of kind 6 that lies
+// level at the face's lowest height. 0 when the face has none.
+int WallFootEdge(const RoofDataRun& run, int k) {
+    constexpr double Level = 20;
+    const int n = run.faceVertexCount(k);
+    int lowest = run.vertexZ(k, 1);
+    for (int v = 2; v <= n; ++v) lowest = std::max(lowest, run.vertexZ(k, v));  // larger is lower
+    int best = 0;
+    double longest = 0;
+    for (int v = 1; v <= n; ++v) {
+        if (run.facePolygon(4, k, v) != roof_kind::WallAbutment) continue;
+        const int v2 = v + 1 > n ? 1 : v + 1;
+        if (std::abs(run.vertexZ(k, v) - lowest) > Level || std::abs(run.vertexZ(k, v2) - lowest) > Level) continue;
+        const double len = std::hypot(run.vertexX(k, v2) - run.vertexX(k, v), run.vertexY(k, v2) - run.vertexY(k, v));
+        if (len > longest) longest = len, best = v;
+    }
+    return best;
+}
+
+}  // namespace
+
 void RafterPass(RoofDataRun& run) {
     for (int k = 1; k <= run.faceNext - 1; ++k) {
         const int n = run.faceVertexCount(k);
         if (n < 3 || run.planeC[size_t(k)] == 0) continue;
+        // The rafters run up from the front eave; a face with no eave runs
+        // them up from its foot against a wall (the storey above leaves out
+        // what it stands over afterwards).
         const std::vector<EavesEdge> eaves = EavesEdges(run, k);
-        if (eaves.empty()) continue;
+        const int j = eaves.empty() ? WallFootEdge(run, k) : eaves[0].vertex;
+        if (j == 0) continue;
         run.currentFace = k;
-        const int j = eaves[0].vertex, j2 = j + 1 > n ? 1 : j + 1;
+        const int j2 = j + 1 > n ? 1 : j + 1;
         const PointD e1{double(run.vertexX(k, j)), double(run.vertexY(k, j))};
         const PointD e2{double(run.vertexX(k, j2)), double(run.vertexY(k, j2))};
         const double ex = e2.x - e1.x, ey = e2.y - e1.y;
-        const int floor = int(base::Mod(run.facePolygon(5, k, j), 10));
+        int floor = int(base::Mod(run.facePolygon(5, k, j), 10));
+        if (eaves.empty() && floor == 0) floor = run.faceFloor(k);
         const bool steep = std::abs(e1.x - e2.x) <= 10;
         auto ax = [&](PointD p) { return steep ? p.y : p.x; };
         PointD P = ax(e1) < ax(e2) ? e1 : e2;

@@ -196,3 +196,31 @@ TEST_F(RoofDataMembers, RaftersOverAConcaveFace) {
         EXPECT_NEAR(run.rows(6, r), run.heightOn(1, run.rows(4, r), run.rows(5, r)), 0.5);
     }
 }
+
+TEST_F(RoofDataMembers, RaftersOfAFaceWithNoEaveRiseFromItsFootOnAWall) {
+    // A face 3000 x 2000 falling to y = 0 (height code 5000 there, 4000 at
+    // y = 2000), no eave on it: a foot on a wall gives it rafters at right
+    // angles to the foot, 1000 apart from its west end; a wall line along
+    // its top alone, or one along a sloping side, gives none.
+    const struct Case {
+        int foot, east, top, west;  // edge kinds
+        QStringList rafters;
+    } cases[] = {
+        {roof_kind::WallAbutment, 2, 3, 2,
+         {"0 0 5000 0 2000 4000 13 1 0", "1000 0 5000 1000 2000 4000 13 1 0", "2000 0 5000 2000 2000 4000 13 1 0",
+          "3000 0 5000 3000 2000 4000 13 1 0"}},
+        {3, 2, roof_kind::WallAbutment, 2, {}},
+        {3, roof_kind::WallAbutment, 3, 2, {}},
+    };
+    for (const Case& c : cases) {
+        RoofDataRun fresh;
+        fresh.module = 1820;
+        fresh.settings[9] = 2;
+        run = fresh;
+        SetFace(1, {{0, 0, 5000, c.foot}, {3000, 0, 5000, c.east}, {3000, 2000, 4000, c.top}, {0, 2000, 4000, c.west}});
+        FacePlanes(run);
+        run.rafterPitch = 1000;
+        RafterPass(run);
+        EXPECT_EQ(Kind(roof_kind::Rafter), c.rafters) << c.foot << ' ' << c.east << ' ' << c.top;
+    }
+}

@@ -93,3 +93,56 @@ TEST(RoofDataUnderTheStoreyAbove, StairsAndBayWindowsTakeTheRoofOnlyWhereTheySta
         EXPECT_NEAR(d.header.roofAreaTenths() / 10.0, c.area, 0.1) << c.code;
     }
 }
+
+
+// A face that comes down onto a wall rather than to an eave is framed from
+// that foot up the slope, as the eaves faces are from their eaves (rafter
+// pitch 300 mm = 158.24 units at module 1820, plan offset 320, 390):
+// - a wing's gable against a two-storey block (wing_gable_foot_on_wall.txt):
+//   its west face, 1920 along the block's wall and 960 up to the ridge, takes
+//   rafters at 0, 158.24, .. 1898.9 along the wall: 13 of 960 units; the east
+//   face its 13 from the eave as before: 26;
+// - a floor-1 hip against the storey above it (hip_foot_on_upper_wall.txt):
+//   its west triangle, foot 1920 on the storey's wall, apex 960 in, takes 12
+//   (the first foot is the corner): d = 158.24 i long for i = 1 .. 6 and
+//   1920 - d for i = 7 .. 12, 5823.3 units in all; the long faces 18 each
+//   and the east triangle 12 from their eaves: 60.
+TEST(RoofDataUnderTheStoreyAbove, AFaceWhoseFootStandsOnAWallTakesRaftersFromItsFoot) {
+    const struct Case {
+        const char* source;
+        const char* code;
+        int all;         // rafters of the roof
+        int onFoot;      // of them, those rising from the foot at x 2240
+        double footRun;  // their plan lengths together
+    } cases[] = {
+        {"structure/roof_framing/roof_data/tests/fixtures/wing_gable_foot_on_wall.txt", "WINGWF", 26, 13, 13 * 960.0},
+        {"structure/roof_framing/roof_data/tests/fixtures/hip_foot_on_upper_wall.txt", "HIPWF", 60, 12, 5823.3},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempProgramFolder tp;
+        projgen::GenerateProject(testing_support::SourceFile(QLatin1String(c.source)), tp.dataPath());
+        QList<int> errors;
+        const RoofData d = RoofDataOf(tp.dataPath(), QLatin1String(c.code), &errors);
+        EXPECT_TRUE(errors.isEmpty()) << c.code << ' ' << errors.size();
+        int all = 0, onFoot = 0;
+        double run = 0;
+        bool footKept = false;
+        for (const RoofDataElement& e : d.elements()) {
+            if (e.kind() == roof_kind::WallAbutment && e(1) == 2240 && e(4) == 2240) footKept = true;
+            if (e.kind() != roof_kind::Rafter) continue;
+            ++all;
+            if (e(1) != 2240) continue;
+            ++onFoot;
+            // At right angles to the foot, from its height up the slope.
+            EXPECT_EQ(e(2), e(5)) << c.code;
+            EXPECT_EQ(e(3), 4779) << c.code;
+            EXPECT_LT(e(6), e(3)) << c.code;
+            EXPECT_EQ(e.floor(), 1) << c.code;
+            run += e(4) - e(1);
+        }
+        EXPECT_TRUE(footKept) << c.code << ": the foot is no wall line";
+        EXPECT_EQ(all, c.all) << c.code;
+        EXPECT_EQ(onFoot, c.onFoot) << c.code;
+        EXPECT_NEAR(run, c.footRun, 8) << c.code;
+    }
+}
