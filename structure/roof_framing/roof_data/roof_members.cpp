@@ -109,6 +109,27 @@ double WallUnderEaves(const RoofDataRun& run, int n, int p, int q, double theta,
     return nearest;
 }
 
+// The start vertex of the level edge along which face k meets a wall at its
+// foot (a wing's roof whose eave runs against the main block, a lower roof's
+// side against the storey above): the longest edge of kind 6 that lies
+// level at the face's lowest height. 0 when the face has none.
+int WallFootEdge(const RoofDataRun& run, int k) {
+    constexpr double Level = 20;
+    const int n = run.faceVertexCount(k);
+    int lowest = run.vertexZ(k, 1);
+    for (int v = 2; v <= n; ++v) lowest = std::max(lowest, run.vertexZ(k, v));  // larger is lower
+    int best = 0;
+    double longest = 0;
+    for (int v = 1; v <= n; ++v) {
+        if (run.facePolygon(4, k, v) != roof_kind::WallAbutment) continue;
+        const int v2 = v + 1 > n ? 1 : v + 1;
+        if (std::abs(run.vertexZ(k, v) - lowest) > Level || std::abs(run.vertexZ(k, v2) - lowest) > Level) continue;
+        const double len = std::hypot(run.vertexX(k, v2) - run.vertexX(k, v), run.vertexY(k, v2) - run.vertexY(k, v));
+        if (len > longest) longest = len, best = v;
+    }
+    return best;
+}
+
 }  // namespace
 
 // ---- areas and pitch ----------------------------------------------------------------------
@@ -204,9 +225,12 @@ void PurlinPass(RoofDataRun& run) {
         const int m = run.faceVertexCount(n);
         if (m < 3 || run.planeC[size_t(n)] == 0) continue;
         run.currentFace = n;
+        // The purlins run parallel to the front eave; a face with no eave
+        // runs them parallel to its foot against a wall, from the wall up.
         const std::vector<EavesEdge> eaves = EavesEdges(run, n);
-        if (eaves.empty()) continue;
-        const int p = eaves[0].vertex, q = p + 1 > m ? 1 : p + 1;
+        const int p = eaves.empty() ? WallFootEdge(run, n) : eaves[0].vertex;
+        if (p == 0) continue;
+        const int q = p + 1 > m ? 1 : p + 1;
         const double xP = run.vertexX(n, p), yP = run.vertexY(n, p), xQ = run.vertexX(n, q), yQ = run.vertexY(n, q);
         const double a = yQ - yP, b = xP - xQ, e = a * xP + b * yP;
         int ridge = 0;
@@ -217,7 +241,8 @@ void PurlinPass(RoofDataRun& run) {
             if (d > far) far = d, ridge = v;
         }
         if (ridge == 0) continue;
-        const int floor = int(base::Mod(run.facePolygon(5, n, ridge), 10));
+        int floor = int(base::Mod(run.facePolygon(5, n, ridge), 10));
+        if (eaves.empty() && floor == 0) floor = run.faceFloor(n);
         const double xR = run.vertexX(n, ridge), yR = run.vertexY(n, ridge);
         // Foot of the perpendicular from R on the eaves line.
         const double cR = b * xR - a * yR;
@@ -228,11 +253,15 @@ void PurlinPass(RoofDataRun& run) {
         const bool spanX = std::abs(xR - xF) > 10;
         const double s1 = spanX ? std::nearbyint(xR) : std::nearbyint(yR);
         const double s2 = spanX ? std::nearbyint(xF) : std::nearbyint(yF);
-        double d = eaves[0].overhang * 960.0 / run.module;
         // The wall plate lies on the wall under the eaves: an eave drawn
         // over the wall line (a roof entered over the walls) stores the
-        // default overhang all the same, and its wall stands nearer.
-        d = std::min(d, WallUnderEaves(run, n, p, q, theta, d));
+        // default overhang all the same, and its wall stands nearer. A foot
+        // on a wall has its first line on that wall.
+        double d = 0;
+        if (!eaves.empty()) {
+            d = eaves[0].overhang * 960.0 / run.module;
+            d = std::min(d, WallUnderEaves(run, n, p, q, theta, d));
+        }
         bool first = true;
         int wallPlate = 0;
         const double ridgeReach = 9600.0 / run.module * 120;
@@ -264,31 +293,6 @@ void PurlinPass(RoofDataRun& run) {
 }
 
 // ---- rafters ------------------------------------------------------------------------------
-
-namespace {
-
-// The start vertex of the level edge along which face k meets a wall at its
-// foot (a wing's roof whose eave runs against the main block, a lower roof's
-// side against the storey above): the longest edge of kind 6 that lies
-// level at the face's lowest height. 0 when the face has none.
-int WallFootEdge(const RoofDataRun& run, int k) {
-    constexpr double Level = 20;
-    const int n = run.faceVertexCount(k);
-    int lowest = run.vertexZ(k, 1);
-    for (int v = 2; v <= n; ++v) lowest = std::max(lowest, run.vertexZ(k, v));  // larger is lower
-    int best = 0;
-    double longest = 0;
-    for (int v = 1; v <= n; ++v) {
-        if (run.facePolygon(4, k, v) != roof_kind::WallAbutment) continue;
-        const int v2 = v + 1 > n ? 1 : v + 1;
-        if (std::abs(run.vertexZ(k, v) - lowest) > Level || std::abs(run.vertexZ(k, v2) - lowest) > Level) continue;
-        const double len = std::hypot(run.vertexX(k, v2) - run.vertexX(k, v), run.vertexY(k, v2) - run.vertexY(k, v));
-        if (len > longest) longest = len, best = v;
-    }
-    return best;
-}
-
-}  // namespace
 
 void RafterPass(RoofDataRun& run) {
     for (int k = 1; k <= run.faceNext - 1; ++k) {

@@ -183,10 +183,11 @@ TEST_F(HandEnteredRoofStock, RoofDataOfHipRoofsEnteredByClicks) {
     const QString out = QString::fromUtf8(py.readAllStandardOutput() + py.readAllStandardError());
     EXPECT_EQ(py.exitCode(), 0) << out.toStdString();
     // 7 eaves and 1 wall-side outline edges, 8 hips, 2 ridges with their
-    // beams; a purlin half a module up from the wall plate on each face
-    // with eaves: the wing's three (its eaves lie on its walls, the plate
-    // there, the ridge 960 units up) and the upper block's four (its walls
-    // 240 units in, the ridge 1200).
-    EXPECT_TRUE(out.startsWith(QStringLiteral("1:7 3:2 4:8 6:1 11:7 12:2 "))) << out.toStdString();
+    // beams; a purlin half a module up from the wall plate on each face:
+    // the wing's three with eaves (its eaves lie on its walls, the plate
+    // there, the ridge 960 units up) and its fourth from its foot on the
+    // block's wall, and the upper block's four (its walls 240 units in, the
+    // ridge 1200).
+    EXPECT_TRUE(out.startsWith(QStringLiteral("1:7 3:2 4:8 6:1 11:8 12:2 "))) << out.toStdString();
     EXPECT_TRUE(errors.isEmpty());
 }

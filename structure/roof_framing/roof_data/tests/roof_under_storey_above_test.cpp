@@ -16,7 +16,9 @@
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace structure;
 using namespace structure::roof_data;
@@ -144,5 +146,56 @@ TEST(RoofDataUnderTheStoreyAbove, AFaceWhoseFootStandsOnAWallTakesRaftersFromIts
         EXPECT_EQ(all, c.all) << c.code;
         EXPECT_EQ(onFoot, c.onFoot) << c.code;
         EXPECT_NEAR(run, c.footRun, 8) << c.code;
+    }
+}
+
+// The same faces take their purlins from the foot: the first line lies on
+// the wall at x 2240 (the fixture's 1920 on the file's plan; the wall
+// plate, 2600 mm: height 4779) and gives no purlin, the next half a module
+// up at x 2720 (3055 mm: 6150 - 3055 x 960 / 1820 = 4538.6), and the ridge
+// at x 3200 is then nearer than 1200 mm: one purlin on each face, across
+// the wing (y 390 .. 2310, the verges' overhangs included) and across the
+// hip end between its hips (y 870 .. 1830). The struts under it stand
+// every module from its ends, over the floor's rooms; on the hip end its
+// ends meet those of the side faces' purlins, whose struts they share.
+TEST(RoofDataUnderTheStoreyAbove, AFaceWhoseFootStandsOnAWallTakesPurlinsAndStrutsFromItsFoot) {
+    const struct Case {
+        const char* source;
+        const char* code;
+        int y1, y2;                    // the purlin's ends at x 2720
+        std::vector<int> strutY;       // the struts under it at x 2720
+    } cases[] = {
+        {"structure/roof_framing/roof_data/tests/fixtures/wing_gable_foot_on_wall.txt", "WINGWF", 390, 2310, {390, 1350, 2310}},
+        {"structure/roof_framing/roof_data/tests/fixtures/hip_foot_on_upper_wall.txt", "HIPWF", 870, 1830, {870, 1830}},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempProgramFolder tp;
+        projgen::GenerateProject(testing_support::SourceFile(QLatin1String(c.source)), tp.dataPath());
+        QList<int> errors;
+        const RoofData d = RoofDataOf(tp.dataPath(), QLatin1String(c.code), &errors);
+        EXPECT_TRUE(errors.isEmpty()) << c.code << ' ' << errors.size();
+        int onFace = 0;
+        std::vector<int> strutY;
+        for (const RoofDataElement& e : d.elements()) {
+            if (e.kind() == roof_kind::Purlin && e(1) == e(4) && e(1) < 3200) {  // across the face, not along x
+                ++onFace;
+                EXPECT_EQ(e(1), 2720) << c.code;
+                EXPECT_EQ(e(4), 2720) << c.code;
+                EXPECT_EQ(e(2), c.y1) << c.code;
+                EXPECT_EQ(e(5), c.y2) << c.code;
+                EXPECT_EQ(e(3), 4539) << c.code;
+                EXPECT_EQ(e(6), 4539) << c.code;
+                EXPECT_EQ(e(9), 4779) << c.code << ": the wall plate on the foot's wall";
+                EXPECT_EQ(e.floor(), 1) << c.code;
+            }
+            if (e.kind() == roof_kind::Strut && e(1) == 2720) {
+                strutY.push_back(e(2));
+                EXPECT_EQ(e(3), 4539) << c.code;
+                EXPECT_EQ(e(4), 4779) << c.code;
+            }
+        }
+        std::sort(strutY.begin(), strutY.end());
+        EXPECT_EQ(onFace, 1) << c.code;
+        EXPECT_EQ(strutY, c.strutY) << c.code;
     }
 }
