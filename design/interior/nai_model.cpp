@@ -760,7 +760,7 @@ void NaiBuilder::OpeningHeights(int f7, int f8, int module, int16_t& headZ, int1
 void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     const int f6 = F(6, elem);
     int f7 = F(7, elem), f8 = F(8, elem);
-    if (f7 == 0) f7 = shared::fitting::kUnsetHeightMm, f8 = shared::fitting::kUnsetInteriorHeadMm;
+    shared::fitting::TakeUnsetHeights(f7, f8);
     int16_t head = 0, foot = 0;
     OpeningHeights(f7, f8, in_.module, head, foot);
     const int shape = f6 % 100;
