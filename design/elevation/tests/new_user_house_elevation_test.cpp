@@ -3,6 +3,7 @@
 // afterwards, so that a wall runs on through its openings; plain columns;
 // floor 2 windows whose fittings were never set. Generated through the menu,
 // saved from the editor and read back by the independent decoder.
+#include "design/testing/turned_listing.h"
 #include "base/testing/test_support.h"
 #include "base/run_error.h"
 #include "design/elevation/ritu.h"
@@ -658,30 +659,10 @@ TEST(ElevationHandEnteredHouse, PorchPostUnderALeanTosVergeRisesToTheVergeBoard)
         testing_support::SourceFile(QStringLiteral("design/elevation/tests/fixtures/lean_to_porch_post.txt"))));
     for (const bool turned : {false, true}) {
         SCOPED_TRACE(turned);
-        QStringList lines = text.split(u'\n');
-        if (turned)
-            for (QString& l : lines) {
-                QStringList w = l.split(u' ', Qt::SkipEmptyParts);
-                if (w.isEmpty()) continue;
-                std::vector<std::pair<int, int>> points;
-                if (w[0] == QStringLiteral("room") || w[0] == QStringLiteral("wall")) points = {{1, 2}, {3, 4}};
-                else if (w[0] == QStringLiteral("roof")) points = {{1, 2}, {4, 5}};
-                else if (w[0] == QStringLiteral("plan")) points = {{1, 2}};
-                for (const auto& [a, b] : points) {
-                    const int x = w[a].toInt(), y = w[b].toInt();
-                    w[a] = QString::number(4320 - y);
-                    w[b] = QString::number(x);
-                }
-                if (w[0] == QStringLiteral("room")) {
-                    const int x1 = w[1].toInt(), y1 = w[2].toInt(), x2 = w[3].toInt(), y2 = w[4].toInt();
-                    w[1] = QString::number(std::min(x1, x2)), w[3] = QString::number(std::max(x1, x2));
-                    w[2] = QString::number(std::min(y1, y2)), w[4] = QString::number(std::max(y1, y2));
-                }
-                l = w.join(u' ');
-            }
+        const QByteArray listing = design::testing::TurnedListing(text.toUtf8(), turned ? 1 : 0, 4320);
         const design::elevation::BuiltFaces built = StoredHouseFaces(
-            [&lines](const QString& data) {
-                testing_support::WriteAll(data + QStringLiteral("house.txt"), lines.join(u'\n').toUtf8());
+            [&listing](const QString& data) {
+                testing_support::WriteAll(data + QStringLiteral("house.txt"), listing);
                 projgen::GenerateProject(data + QStringLiteral("house.txt"), data);
                 return true;
             },

@@ -10,6 +10,7 @@
 // corners at the ends of the high edge are lines from the hip down to the
 // lean-to, none below it, where floor 2's south and north walls go on flush
 // with the annex's. LEANTO_PICTURES=<folder> saves the pictures as PNG.
+#include "design/testing/turned_listing.h"
 #include "design/perspective/pers_insen.h"
 #include "shared/hidden_line/tests/depth_oracle.h"
 
@@ -252,32 +253,8 @@ namespace design::pers {
 namespace {
 
 // design/elevation/tests/fixtures/lean_to_porch_post.txt turned `turns`
-// quarters round ((x, y) to (4320 - y, x) each), its rooms' corners kept in
-// order.
-QByteArray TurnedListing(const QByteArray& text, int turns) {
-    QStringList lines = QString::fromUtf8(text).split(u'\n');
-    for (int t = 0; t < turns; ++t)
-        for (QString& l : lines) {
-            QStringList w = l.split(u' ', Qt::SkipEmptyParts);
-            if (w.isEmpty()) continue;
-            std::vector<std::pair<int, int>> points;
-            if (w[0] == QStringLiteral("room") || w[0] == QStringLiteral("wall")) points = {{1, 2}, {3, 4}};
-            else if (w[0] == QStringLiteral("roof")) points = {{1, 2}, {4, 5}};
-            else if (w[0] == QStringLiteral("plan")) points = {{1, 2}};
-            for (const auto& [a, b] : points) {
-                const int x = w[a].toInt(), y = w[b].toInt();
-                w[a] = QString::number(4320 - y);
-                w[b] = QString::number(x);
-            }
-            if (w[0] == QStringLiteral("room")) {
-                const int x1 = w[1].toInt(), y1 = w[2].toInt(), x2 = w[3].toInt(), y2 = w[4].toInt();
-                w[1] = QString::number(std::min(x1, x2)), w[3] = QString::number(std::max(x1, x2));
-                w[2] = QString::number(std::min(y1, y2)), w[4] = QString::number(std::max(y1, y2));
-            }
-            l = w.join(u' ');
-        }
-    return lines.join(u'\n').toUtf8();
-}
+// quarters round ((x, y) to (4320 - y, x) each).
+QByteArray TurnedListing(const QByteArray& text, int turns) { return design::testing::TurnedListing(text, turns, 4320); }
 
 // The open porch under a lean-to whose verges lie 480 outside the house's
 // side walls and store no overhang of their own (the lean-to entered by its
