@@ -324,8 +324,11 @@ void RoofEdgeRows(YaneRun& run) {
 // ---- group 5: wall abutments ----------------------------------------------------
 
 void AbutmentRows(YaneRun& run) {
+    // A roof meets a wall along a level wall line and along a sloping one
+    // (a verge under the storey above): both are flashed, by sloped length.
     for (const RoofDataElement& el : run.in.elements)
-        if (el.kind() == roof_kind::WallAbutment) run.abutmentTotal += RoofSlopedLength(el, run.in.moduleSize);
+        if (el.kind() == roof_kind::WallAbutment || el.kind() == roof_kind::RisingWall)
+            run.abutmentTotal += RoofSlopedLength(el, run.in.moduleSize);
     run.rainCut = CutStock(run.abutmentTotal).n;
     ExtraLongStick(run.rainCut);
     SectionOr(run, 90, 12, 35);

@@ -338,3 +338,44 @@ TEST_F(SoffitApron, SoffitOutsideAnObliqueWallAndUnderTheVerges) {
     const std::string rows = project(house, QStringLiteral("OBLQ01"));
     EXPECT_EQ(rows.substr(0, rows.find(" | ")), "軒天 34.78 ㎡") << rows;
 }
+
+namespace {
+
+// A gable over the box's east half (x 2400 .. 4800) whose west verges run
+// up along the east wall of a storey standing on the west half: sloping
+// wall lines (kind 7), each 1920 units (3.64 m) in plan rising 1456 mm.
+const char* const GableAgainstTheStoreyAbove = R"(face 1
+roof 2400 0 3000 4800 0 3000 1 910
+roof 4800 0 3000 4800 1920 4456 2 910
+roof 4800 1920 4456 2400 1920 4456 3 910
+roof 2400 1920 4456 2400 0 3000 7 910
+face 2
+roof 2400 1920 4456 4800 1920 4456 3 910
+roof 4800 1920 4456 4800 3840 3000 2 910
+roof 4800 3840 3000 2400 3840 3000 1 910
+roof 2400 3840 3000 2400 1920 4456 7 910
+)";
+const char* const StoreyOnTheWestHalf = R"(floor 2
+room 0 0 2400 3840 3
+wall 0 0 2400 0
+wall 2400 0 2400 3840
+wall 2400 3840 0 3840
+wall 0 3840 0 0
+)";
+
+using WallFlashing = SoffitApron;
+
+}  // namespace
+
+// Where a roof's verge rises along the wall of the storey above, the wall
+// is flashed along it as along a level wall line: 2 x √(3.64² + 1.456²) =
+// 2 x 3.9204 = 7.8408 m of 壁のし瓦 and 水切板金, taken as 7.8 (none were
+// listed before).
+TEST_F(WallFlashing, ASlopingWallLineIsFlashedBySlopedLength) {
+    box(GableAgainstTheStoreyAbove, StoreyOnTheWestHalf, 2);
+    int sloping = 0;
+    for (const RoofDataElement& e : ReadRoofData(tp.dataPath() + "BOX001.K7").elements())
+        sloping += e.kind() == roof_kind::RisingWall;
+    EXPECT_EQ(sloping, 2);
+    EXPECT_EQ(Counted({"壁のし瓦", "水切板金"}), "壁のし瓦 7.8 ｍ | 水切板金 7.8 ｍ");
+}
