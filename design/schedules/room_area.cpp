@@ -9,6 +9,7 @@
 #include "design/schedules/fitting_list.h"
 #include "design/state.h"
 #include "platform/msgbox.h"
+#include "shared/fitting_code.h"
 #include "shared/geometry/room_triangle.h"
 #include "shared/project/project_index.h"
 
@@ -188,7 +189,12 @@ double MemberWallArea(int floor, int room, double h, int moduleSize) {
         total += std::max(0, length - int(std::nearbyint(CoveredLength(x1, y1, x2, y2, walls))));
         if (kind == 18 && hand == 0) openings += (h - 1.0) * l;
         else if (kind == 8) openings += (h - 0.6) * l;
-        else if (kind != 18) openings += f7 == 0 ? (f5 % 10 == 5 ? 1.8 * l / 2 : 1.8 * l) : l * std::abs(f7) / 1000.0;
+        else if (kind != 18) {
+            // An opening never set is the window every drawing of it shows.
+            int height = f7, head = 0;
+            shared::fitting::TakeUnsetHeights(height, head);
+            openings += l * std::abs(height) / 1000.0;
+        }
     }
     return PlanMetres(double(total), moduleSize) * h - openings;
 }

@@ -6,6 +6,7 @@
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "platform/msgbox.h"
+#include "shared/fitting_code.h"
 
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
@@ -172,13 +173,14 @@ TEST_F(RoomAreaTest, WallAreas) {
     };
     walls();
     EXPECT_NEAR(MemberWallArea(1, 1, 2.4, 1820), 17.472, 1e-9);
-    // A sliding door of unset height, 0.91 m wide, on the wall that runs
-    // through it: 17.472 less 0.91 x 1.8 = 15.834, its width counted once.
+    // A sliding door never set, 0.91 m wide, on the wall that runs through
+    // it: the default window 1.787 m high, 17.472 less 0.91 x 1.787 =
+    // 15.84583, its width counted once.
     Element(1, 0, 0, 480, 0, 2);
-    EXPECT_NEAR(MemberWallArea(1, 1, 2.4, 1820), 15.834, 1e-9);
+    EXPECT_NEAR(MemberWallArea(1, 1, 2.4, 1820), 17.472 - 0.91 * 1.787, 1e-9);
     Element(1, 480, 480, 1400, 480, 1);  // past the corner: not counted
     Element(1, 500, 500, 500, 600, 3);   // a column: never counted
-    EXPECT_NEAR(MemberWallArea(1, 1, 2.4, 1820), 15.834, 1e-9);
+    EXPECT_NEAR(MemberWallArea(1, 1, 2.4, 1820), 17.472 - 0.91 * 1.787, 1e-9);
     // The same door, and a waist wall (2.4 - 0.6 = 1.8 m open) in its place,
     // on the wall that runs through it, where the wall stops at it, and where
     // the wall leaves a gap of 240 steps beside it.
@@ -190,13 +192,13 @@ TEST_F(RoomAreaTest, WallAreas) {
             PlanElementTable(1, 1, 1) = int16_t(wallFrom);
             Element(1, 0, 0, 480, 0, f5);
             const double gap = wallFrom == 720 ? 240 / 480.0 * 0.91 * 2.4 : 0;
-            EXPECT_NEAR(MemberWallArea(1, 1, 2.4, 1820), 15.834 - gap, 1e-9);
+            EXPECT_NEAR(MemberWallArea(1, 1, 2.4, 1820), 17.472 - 0.91 * (f5 == 8 ? 1.8 : 1.787) - gap, 1e-9);
         }
 
     struct Case {
         int f5, f7;
         double opening;  // m² per 0.91 m of length
-    } cases[] = {{5, 0, 0.9}, {5, -2000, 2.0}, {5, 1, 0.001}, {18, 0, 1.4}, {318, 0, 0}, {305, 0, -1}, {8, 0, 1.8}};
+    } cases[] = {{5, 0, 1.787}, {5, -2000, 2.0}, {5, 1, 0.001}, {18, 0, 1.4}, {318, 0, 0}, {305, 0, -1}, {8, 0, 1.8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.f5);
         for (int e = 1; e <= 10; ++e) PlanElementTable(5, 1, e) = 0;  // the scan visits the counter's slot too
@@ -224,6 +226,32 @@ TEST_F(RoomAreaTest, TriangleWallsAlongTheSidesDoNotCount) {
     Element(1, 0, 0, 960, 0, 1);       // side AB
     Element(1, 100, 100, 100, 300, 1); // partition inside: 200 steps
     EXPECT_NEAR(MemberWallArea(1, 1, 2.4, 1820), 200 / 480.0 * 0.91 * 2.4, 1e-9);
+}
+
+}  // namespace
+}  // namespace design::schedules
+
+namespace design::schedules {
+namespace {
+
+// An opening whose heights were never set (field 7 is 0) is taken off the
+// walls as the window every drawing of the house shows it: 1.787 m high,
+// as if set so, whatever its kind, a single sliding door too (1.8 m, and
+// 0.9 m for that door, before). Each 0.91 m long in a 2.4 m room.
+TEST_F(RoomAreaTest, AnOpeningNeverSetIsTakenOffAsTheDefaultWindow) {
+    Room(1, 0, 0, 960, 960, 3, 0);
+    for (const int f5 : {2, 4, 5, 6, 7, 11, 105}) {
+        SCOPED_TRACE(f5);
+        double area[2] = {};
+        for (const int f7 : {0, shared::fitting::kUnsetHeightMm}) {
+            for (int e = 1; e <= 10; ++e) PlanElementTable(5, 1, e) = 0;
+            PlanElementNext(1, 1) = 1;
+            Element(1, 0, 480, 480, 480, f5, f7);
+            area[f7 != 0] = MemberWallArea(1, 1, 2.4, 1820);
+        }
+        EXPECT_NEAR(area[0], 0.91 * 2.4 - 0.91 * 1.787, 1e-9);
+        EXPECT_NEAR(area[0], area[1], 1e-9);
+    }
 }
 
 }  // namespace

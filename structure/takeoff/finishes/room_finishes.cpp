@@ -1,6 +1,7 @@
 #include "structure/takeoff/finishes/room_finishes.h"
 
 #include "base/numbers.h"
+#include "shared/fitting_code.h"
 #include "shared/plan_draw/bay_groups.h"
 #include "structure/storage/tables.h"
 #include "structure/takeoff/geometry/box_grid.h"
@@ -292,16 +293,12 @@ void MeasureRoom(RoomMember& m, int floor, int moduleSize, FinishTotals& t, cons
         } else if (k == 8) {
             A += (H - 0.6) * Lm;
         } else if (k == 2 || k == 4 || k == 5 || k == 6 || k == 7 || k == 11) {
-            const int h = std::abs(w.height);
-            if (h == 0) {
-                double a = Lm * 1.8;
-                Dw += L;
-                if (K % 10 == 5) a /= 2;
-                A += a;
-            } else {
-                A += Lm * h / 1000;
-                if (h > 1750) Dw += L;
-            }
+            // An opening never set is the window every drawing of it shows.
+            int h = w.height, head = 0;
+            shared::fitting::TakeUnsetHeights(h, head);
+            h = std::abs(h);
+            A += Lm * h / 1000;
+            if (h > 1750) Dw += L;
         }
     };
     // Both ends of a bordering piece lie in the room's box, and so its first

@@ -164,14 +164,14 @@ TEST(RoomMeasure, OpeningsDeductFromTheWalls) {
         }
         Element(1, 0, 0, 960, 0, 2, 1100);        // window: 1.82 x 1.1 = 2.002
         Element(1, 1920, 0, 1920, 960, 2, 1800);  // 3.276 and a door
-        Element(1, 0, 960, 0, 1920, 5);           // single sliding door, no height: half of 1.82 x 1.8
+        Element(1, 0, 960, 0, 1920, 5);           // single sliding door never set: the default 1.82 x 1.787
         Element(1, 960, 1920, 1920, 1920, 8);     // hanging wall: (2.4 - 0.6) x 1.82
         Element(1, 1920, 960, 2500, 960, 1);      // runs past the room: ignored
         FinishTotals t;
         RoomMember m = Member(1, 1, {1, 1, 1});
         RoomMeasure(m, 1, 1820, t);
         // P = 4 x 1920 = 7680 units (8 modules) = 14.56 m; x 2.4 = 34.944.
-        const double A = 2.002 + 3.276 + 1.82 * 1.8 / 2 + 1.8 * 1.82;
+        const double A = 2.002 + 3.276 + 1.82 * 1.787 + 1.8 * 1.82;
         EXPECT_NEAR(m.area[2], 34.944 - A, 1e-4);
         EXPECT_EQ(m.on, (std::array<bool, 3>{true, true, true}));
         EXPECT_NEAR(t.cornice, 14.56, 1e-9);
