@@ -504,7 +504,29 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run) {
         // The line cut where it enters and leaves the rooms and the roofs over it.
         std::vector<double> at = {0, 1};
         for (const auto& [s, t] : up.Over(ax, ay, bx, by)) at.insert(at.end(), {s, t});
-        for (const auto& [s, t] : over.Over(ax, ay, bx, by)) at.insert(at.end(), {s, t});
+        // Where it goes in under a higher roof it ends where its plane meets
+        // that roof's, as the valleys there do (the cover is kept in whole
+        // units, its ends taken within the storey's tolerance).
+        const auto meets = [&](double t, double inward) {
+            const double len = std::hypot(bx - ax, by - ay), step = 4 / len;
+            const auto height = [&](int b, double u) {
+                return run.heightOn(b, ax + u * (bx - ax), ay + u * (by - ay)) - (v[3] + u * (v[6] - v[3]));
+            };
+            double best = t, nearest = 12;  // plan units
+            for (int b = 1; b <= std::min(run.faceNext - 1, MaxFaces); ++b) {
+                if (b == face || run.faceVertexCount(b) < 3 || run.planeC[size_t(b)] == 0 || run.faceFloor(b) != floor)
+                    continue;
+                const double f0 = height(b, 0), f1 = height(b, 1);
+                if (f0 == f1) continue;
+                const double u = f0 / (f0 - f1), in = u + inward * step, off = std::abs(u - t) * len;
+                if (off > nearest) continue;
+                // Face b over the line beyond that point (a smaller height lies higher).
+                if (height(b, in) < 0 && InsideFace(run, b, ax + in * (bx - ax), ay + in * (by - ay))) best = u, nearest = off;
+            }
+            return std::clamp(best, 0.0, 1.0);
+        };
+        for (const auto& [s, t] : over.Over(ax, ay, bx, by))
+            at.insert(at.end(), {s > 0 ? meets(s, 1) : s, t < 1 ? meets(t, -1) : t});
         if (fold) {
             // And where the outlines of the floor's faces cross it, for the fold test below.
             const double dx = bx - ax, dy = by - ay;

@@ -1044,8 +1044,7 @@ TEST(RoofDataOverlappingRoofs, AWingRisingThroughAHipGablesLongFaceMeetsItInVall
         const RoofData d = GenerateRoofData(tp.dataPath(), QLatin1String(turn.code), &errors);
         EXPECT_TRUE(errors.isEmpty()) << errors.size();
         // The lines of a kind, each from its lower (x, y) end, within `slack`
-        // plan units (the wing's ridge ends where the higher roof's cover,
-        // kept in whole units, begins).
+        // plan units: the wing's ridge ends where the valleys end.
         const auto ends = [](std::array<int, 4> l) {
             return std::pair{l[0], l[1]} > std::pair{l[2], l[3]} ? std::array{l[2], l[3], l[0], l[1]} : l;
         };
@@ -1055,7 +1054,7 @@ TEST(RoofDataOverlappingRoofs, AWingRisingThroughAHipGablesLongFaceMeetsItInVall
             int slack;
         };
         for (const Case& c : {Case{roof_kind::Valley, {{2400, -480, 2880, 0}, {2880, 0, 3360, -480}}, 0},
-                              Case{roof_kind::Ridge, {{480, 1440, 3360, 1440}, {2880, -2160, 2880, 0}}, 3}}) {
+                              Case{roof_kind::Ridge, {{480, 1440, 3360, 1440}, {2880, -2160, 2880, 0}}, 0}}) {
             std::vector<std::array<int, 4>> want, got;
             for (const auto& l : c.lines) {
                 const auto [x1, y1] = place(l[0], l[1]);
