@@ -157,16 +157,21 @@ TEST_F(HandEnteredHouseTakeoff, SpecificationAndStructuralRowsWorkedByHand) {
     QStringList lines = base::FromSjis(testing_support::ReadAll(data + "HOUSE1.S2")).split("\r\n", Qt::SkipEmptyParts);
     const QStringList structural = lines.filter(QRegularExpression("^[0689],"));
     // The rooms' wall rows (module 1820, 2.4 m), the walls drawn through
-    // their openings walked once: 和室 6720 units = 12.74 m x 2.4 = 30.576,
-    // less the windows 1.82 x 1.8 + 2 x 0.91 x 1.8 = 6.552 -> 24.02; 洋室 9600
-    // = 43.68 less 4 openings 8.19 -> 35.49; 浴室 4800 = 21.84 - 1.638 -> 20.2;
-    // 玄関 3840 = 17.472 - 2 x 1.638 -> 14.19; 階段室 3840, no opening ->
-    // 17.47; floor 2: 6720 less 3.276 + 1.638 -> 25.66, and less 3.276 -> 27.3.
+    // their openings walked once, an opening never set taken off as the
+    // default window 1.787 m high (0.013 m less than one set at 1800): 和室
+    // 6720 units = 12.74 m x 2.4 = 30.576, less the windows 1.82 x 1.8 +
+    // 0.91 x 1.8 + 0.91 x 1.787 (never set) = 6.54017 -> 24.03; 洋室 9600 =
+    // 43.68 less 4 openings 8.19 - 0.91 x 0.013 (that one never set) ->
+    // 35.5; 浴室 4800 = 21.84 - 1.638 -> 20.2; 玄関 3840 = 17.472 - 2 x 1.638
+    // -> 14.19; 階段室 3840, no opening -> 17.47; floor 2, its windows never
+    // set: 6720 less (1.82 + 0.91) x 1.787 = 4.87851 -> 25.69, and less 1.82
+    // x 1.787 = 3.25234 -> 27.32 (1.8 m for them gave 24.02, 35.49, 25.66
+    // and 27.3).
     EXPECT_EQ(lines.filter(QRegularExpression("^1,\".*壁\"")).join(u'\n').toStdString(),
-              QStringList({"1,\"和室 (1階)壁\",\"\",\"\",24.02,\"㎡\"", "1,\"洋室 (1階)壁\",\"\",\"\",35.49,\"㎡\"",
+              QStringList({"1,\"和室 (1階)壁\",\"\",\"\",24.03,\"㎡\"", "1,\"洋室 (1階)壁\",\"\",\"\",35.5,\"㎡\"",
                            "1,\"浴室 (1階)壁\",\"\",\"\",20.2,\"㎡\"", "1,\"玄関 (1階)壁\",\"\",\"\",14.19,\"㎡\"",
-                           "1,\"階段室 (1階)壁\",\"\",\"\",17.47,\"㎡\"", "1,\"洋室 (2階)壁\",\"\",\"\",25.66,\"㎡\"",
-                           "1,\"洋室 (2階)壁\",\"\",\"\",27.3,\"㎡\""})
+                           "1,\"階段室 (1階)壁\",\"\",\"\",17.47,\"㎡\"", "1,\"洋室 (2階)壁\",\"\",\"\",25.69,\"㎡\"",
+                           "1,\"洋室 (2階)壁\",\"\",\"\",27.32,\"㎡\""})
                   .join(u'\n')
                   .toStdString());
     // A = 44.123 + 19.87 + 0 (floors 1-3) = 63.993, cut to 63.99; floor 1

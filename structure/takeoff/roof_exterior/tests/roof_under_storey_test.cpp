@@ -32,9 +32,12 @@ using namespace structure;
 //   10.01 m, 10.0 m (with floor 1's ridge whole, 10.9 m).
 // - 壁のし瓦, 水切板金: where floor 1's hip meets floor 2's east wall (x 80),
 //   on each of its faces from the eave up to the ridge, 1440 units in plan
-//   (273 cm) rising 576 (109.2 cm): 294.03 cm each, 588.06 cm, 5.8 m
-//   (before: the hip's west wall line under floor 2's west wall, where no
-//   floor-1 roof is left, 546 cm, 5.4 m).
+//   (273 cm) rising 576 (109.2 cm): 294.03 cm each, 588.06 cm; and the
+//   wing gable's north verge west of its ridge, (-1840, 3750)-(-400, 3750),
+//   rising along floor 2's south wall (a sloping wall line), as long:
+//   882.09 cm, 8.8 m (before: the hip's west wall line under floor 2's
+//   west wall, where no floor-1 roof is left, 546 cm, 5.4 m; then the
+//   sloping wall line left out, 5.8 m).
 TEST(RoofUnderStoreyTakeoff, LShapedHouseCountsTheRoofAsItStands) {
     testing_support::TempProgramFolder tp;
     ResetStartState();
@@ -66,7 +69,7 @@ TEST(RoofUnderStoreyTakeoff, LShapedHouseCountsTheRoofAsItStands) {
             r.name == QStringLiteral("壁のし瓦") || r.name == QStringLiteral("水切板金"))
             out << r.name + u' ' + r.quantity + u' ' + r.unit;
     EXPECT_EQ(out.join(QStringLiteral(" | ")).toStdString(),
-              "屋根面積 85.6 ㎡ | 隅棟 18.7 ｍ | 棟瓦 10 ｍ | 壁のし瓦 5.8 ｍ | 水切板金 5.8 ｍ");
+              "屋根面積 85.6 ㎡ | 隅棟 18.7 ｍ | 棟瓦 10 ｍ | 壁のし瓦 8.8 ｍ | 水切板金 8.8 ｍ");
 }
 
 // A one-storey box (4 x 3 modules) under a lean-to whose high edge lies 910
