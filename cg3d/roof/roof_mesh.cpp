@@ -1037,25 +1037,35 @@ struct SoffitSide {
     double z, hu, hv;
 };
 
-// The soffit under one traced roof face (canvas units, heights in mm): the
-// parts of the face in plan that nothing stands over, as the take-off counts
-// them, boarded level at the face's eaves height (its lowest corner). Each
-// edge of the parts that does not meet the roof already is handed on in
-// `sides`, to be closed up to the roof (a wall, a verge, the storey above).
-template <class Vertex>
-void SoffitFaceBuild(SceneModel& s, const Vertex& vertex, const RoofPolygon& face, int floor,
-                     const shared::geometry::SoffitRegion& region, std::vector<SoffitSide>& sides) {
-    PlanPolygon plan;
+// A traced roof face in plan units (its corners once each) with their
+// heights in mm; the face's eaves height (its lowest corner) is returned.
+double SoffitFacePlan(const RoofPolygon& face, PlanPolygon& plan, std::vector<double>& heights) {
     double z = face.p[0].z;
     for (int i = 0; i <= face.last; ++i) {
         const RoofPoint& p = face.p[size_t(i)];
         const std::array<double, 2> q{double(p.x) * 10, -double(p.y) * 10};
-        if (plan.empty() || plan.back() != q) plan.push_back(q);
+        if (plan.empty() || plan.back() != q) plan.push_back(q), heights.push_back(double(p.z));
         z = std::min(z, double(p.z));
     }
-    while (plan.size() > 1 && plan.front() == plan.back()) plan.pop_back();
+    while (plan.size() > 1 && plan.front() == plan.back()) plan.pop_back(), heights.pop_back();
+    return z;
+}
+
+// The soffit under one traced roof face (canvas units, heights in mm): the
+// parts of the face in plan that nothing stands over and no higher face of
+// the floor covers, as the take-off counts them (face `number` of the
+// region), boarded level at the face's eaves height (its lowest corner).
+// Each edge of the parts that does not meet the roof already is handed on
+// in `sides`, to be closed up to the roof (a wall, a verge, the storey
+// above).
+template <class Vertex>
+void SoffitFaceBuild(SceneModel& s, const Vertex& vertex, const RoofPolygon& face, int number,
+                     const shared::geometry::SoffitRegion& region, std::vector<SoffitSide>& sides) {
+    PlanPolygon plan;
+    std::vector<double> heights;
+    const double z = SoffitFacePlan(face, plan, heights);
     if (plan.size() < 3) return;
-    const std::vector<PlanPolygon> parts = region.Parts(plan, floor);
+    const std::vector<PlanPolygon> parts = region.FaceParts(number);
     if (parts.empty()) return;
     const PiecePlane roof(face);
     Dx7D3drmSupport& dx = s.wrapper();
@@ -1332,9 +1342,19 @@ void YaneUra(SceneModel& s, const CgModel& m) {
     const auto vertex = [&](rm::MeshBuilder& mb, double x, double y, double h) {
         mb.AddVertex(at.X(x), float(h * 96.0 / module / 10.0), at.Z(y));
     };
+    // Where faces of a floor overlap, each is boarded as the roof stands.
+    std::array<std::vector<int>, MaxFloors + 1> numbers;
+    for (int F = 1; F <= floors; ++F)
+        for (const RoofPolygon& f : faces[size_t(F)]) {
+            PlanPolygon plan;
+            std::vector<double> heights;
+            SoffitFacePlan(f, plan, heights);
+            numbers[size_t(F)].push_back(region.AddFace(F, plan, heights));
+        }
     for (int F = 1; F <= floors; ++F) {
         std::vector<SoffitSide> sides;
-        for (const RoofPolygon& f : faces[size_t(F)]) SoffitFaceBuild(s, vertex, f, F, region, sides);
+        for (size_t i = 0; i < faces[size_t(F)].size(); ++i)
+            SoffitFaceBuild(s, vertex, faces[size_t(F)][i], numbers[size_t(F)][i], region, sides);
         SoffitSidesBuild(s, vertex, sides);
     }
 }

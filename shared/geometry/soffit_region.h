@@ -5,7 +5,11 @@
 // every floor above, and the stairs of the floor below whose stairwell rises
 // into the floor (under a room of it or walled round by its walls). The
 // take-off counts these parts by area and the 3D model lays its soffit
-// boards over the same parts, so the two agree. Plan units.
+// boards over the same parts, so the two agree. Where roofs of one floor
+// overlap (a wing's gable entered under the main hip by its eaves, the hips
+// of a courtyard plan's parts), each face's soffit is also less what a
+// higher face of the floor covers: the soffit under the roof as it stands,
+// each stretch of overhang once. Plan units.
 #include "shared/geometry/upper_storey.h"
 
 #include <algorithm>
@@ -48,7 +52,34 @@ public:
         return over_[size_t(std::clamp(floor, 1, Floors))].UncoveredArea(face);
     }
 
+    // A roof face of `floor` as entered, for the faces' soffits as the roof
+    // stands: its corners in plan and their heights (one unit for every
+    // face of the region, higher up). Returns its number for FaceParts and
+    // FaceArea. A face given no height for each corner covers no other
+    // face and is covered by none.
+    int AddFace(int floor, const PlanPolygon& outline, const std::vector<double>& heights);
+    // The soffit of face `face` (a number AddFace gave): its parts as Parts
+    // gives them, less what the faces of its floor lying higher than its
+    // plane cover (on one plane the earlier face is the roof).
+    std::vector<PlanPolygon> FaceParts(int face) const;
+    // Their area, plan units².
+    double FaceArea(int face) const;
+    // What the other faces of the floor that lie higher than face `face`'s
+    // plane cover of the plan, as convex parts.
+    std::vector<PlanPolygon> HigherOver(int face) const;
+
 private:
+    struct Face {
+        int floor = 1;
+        PlanPolygon outline;
+        std::vector<double> heights;
+        bool plane = false;  // a sloping or level plane through the corners
+        double x0 = 0, y0 = 0, h0 = 0, nx = 0, ny = 0, nz = 0;
+        double lx = 0, ly = 0, hx = 0, hy = 0;
+        double height(double x, double y) const { return h0 - (nx * (x - x0) + ny * (y - y0)) / nz; }
+    };
+    std::vector<Face> faces_;
+
     void Build() const {
         if (built_) return;
         over_ = {};

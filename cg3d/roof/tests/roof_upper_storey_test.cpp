@@ -338,3 +338,28 @@ TEST_F(RoofUpper, HandEnteredHousesBoardedAsCounted) {
     const Judged l = Build(QStringLiteral("HOUSE2"), true, 5, 0, 0, 0, std::nan(""));
     EXPECT_NEAR(l.level, 0, 0.02) << l.errors.left(1500).toStdString();
 }
+
+// Roofs of one floor entered over each other boarded as the take-off counts
+// them, each stretch of overhang once, under the roof as it stands (ezdxf
+// sums the level faces, so a board laid twice counts twice): the
+// hip-gable roof over a lower wing's hip, 9907200 units² = 35.6083 m² (the
+// wing's strip under the main roof boarded again, 37.6786); the courtyard
+// house's three hips overlapping in the north corners, 15667200 units² =
+// 56.3108 m² (the corners twice, 61.2795). Worked by hand beside the
+// take-off's SoffitApron.RoofsEnteredOverEachOtherHaveOneSoffit.
+TEST_F(RoofUpper, RoofsEnteredOverEachOtherAreBoardedOnce) {
+    soffitsAlone = true;
+    const struct {
+        const char* file;
+        const char* code;
+        double soffit;
+    } cases[] = {
+        {"structure/roof_framing/roof_data/tests/fixtures/hip_gable_over_wing.txt", "HGWING", 35.6083},
+        {"structure/roof_framing/roof_data/tests/fixtures/courtyard_hips.txt", "COURT1", 56.3108},
+    };
+    for (const auto& c : cases) {
+        projgen::GenerateProject(SourceFile(QString::fromLatin1(c.file)), pf.dataPath());
+        const Judged j = Build(QString::fromLatin1(c.code), true, 5, 0, 0, 0, std::nan(""));
+        EXPECT_NEAR(j.level, c.soffit, 0.02) << c.file << ' ' << j.errors.left(1500).toStdString();
+    }
+}

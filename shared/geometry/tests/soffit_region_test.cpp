@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,46 @@ TEST(SoffitRegion, WhatStandsOverARoofOfTheFloor) {
             EXPECT_GT(shared::geometry::SignedArea(p), 0) << c.what << ": the face's winding kept";
         }
         EXPECT_NEAR(sum, c.soffit, 1e-6) << c.what;
+    }
+}
+
+// Two roof faces of floor 1 over the plan squares A (0, 0)-(960, 960) and B
+// (480, 0)-(1440, 960), overlapping in x 480 .. 960, no rooms: each face's
+// soffit is what no higher face covers, so the overlap is counted once, on
+// the face that lies higher there (on one plane the first added), and a
+// face given no heights keeps its whole outline. B on another floor covers
+// nothing of A.
+TEST(SoffitRegion, FacesOfAFloorOverEachOtherCountTheOverlapOnce) {
+    const PlanPolygon a = {{0, 0}, {960, 0}, {960, 960}, {0, 960}}, b = {{480, 0}, {1440, 0}, {1440, 960}, {480, 960}};
+    const double whole = 960.0 * 960, overlap = 480.0 * 960;
+    const auto level = [](double h) { return std::vector<double>(4, h); };
+    // B rising eastward from 0 at x 480 to 960 at x 1440: higher than a
+    // level A at 300 east of x 780.
+    const std::vector<double> rising = {0, 960, 960, 0};
+    const struct Case {
+        const char* what;
+        std::vector<double> ha, hb;
+        int floorB;
+        double areaA, areaB;
+    } cases[] = {
+        {"B level above A", level(100), level(200), 1, whole - overlap, whole},
+        {"A level above B", level(200), level(100), 1, whole, whole - overlap},
+        {"one plane: the first face", level(100), level(100), 1, whole, whole - overlap},
+        {"B rising through A", level(300), rising, 1, whole - 180.0 * 960, whole - 300.0 * 960},
+        {"B given no heights", level(100), {}, 1, whole, whole},
+        {"B on the floor above", level(100), level(200), 2, whole, whole},
+    };
+    for (const Case& c : cases) {
+        SoffitRegion region;
+        const int ka = region.AddFace(1, a, c.ha), kb = region.AddFace(c.floorB, b, c.hb);
+        EXPECT_NEAR(region.FaceArea(ka), c.areaA, 1e-6) << c.what;
+        EXPECT_NEAR(region.FaceArea(kb), c.areaB, 1e-6) << c.what;
+        double sum = 0;
+        for (const PlanPolygon& p : region.FaceParts(ka)) {
+            sum += std::abs(shared::geometry::SignedArea(p));
+            EXPECT_GT(shared::geometry::SignedArea(p), 0) << c.what << ": the face's winding kept";
+        }
+        EXPECT_NEAR(sum, c.areaA, 1e-6) << c.what;
     }
 }
 

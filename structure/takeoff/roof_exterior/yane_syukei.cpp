@@ -95,8 +95,11 @@ double SoffitArea(const YaneInputs& in) {
         for (const auto& r : in.rooms[size_t(f)]) region.AddRoom(f, r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
         for (const auto& w : in.walls[size_t(f)]) region.AddWall(f, w[0], w[1], w[2], w[3]);
     }
+    // Where faces of a floor overlap, each is counted as the roof stands.
+    std::vector<int> numbers;
+    for (const YaneInputs::RoofFace& face : in.faces) numbers.push_back(region.AddFace(face.floor, face.outline, face.heights));
     double units = 0;  // PlanCoord²
-    for (const YaneInputs::RoofFace& face : in.faces) units += region.Area(face.outline, face.floor);
+    for (const int k : numbers) units += region.FaceArea(k);
     const double mm = in.moduleSize / 960.0;
     return units * mm * mm / 1e6;
 }
@@ -477,6 +480,7 @@ YaneInputs YaneRead() {
                 face.floor = 0;
                 for (int v = 1; v <= n; ++v) {
                     face.outline.push_back({double(plan.facePolygon(1, k, v)), double(plan.facePolygon(2, k, v))});
+                    face.heights.push_back(-double(plan.facePolygon(3, k, v)));  // a smaller code lies higher
                     // The floor of its eaves, else of any edge that stores one.
                     const int floor = plan.facePolygon(5, k, v) % 10, kind = plan.facePolygon(4, k, v);
                     if (floor > 0 && (face.floor == 0 || kind == 1)) face.floor = floor;

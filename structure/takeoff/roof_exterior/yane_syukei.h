@@ -46,11 +46,14 @@ struct YaneInputs {
     // bay-window pieces, the hanging and waist walls and the columns.
     std::array<std::vector<std::array<int16_t, 4>>, 6> walls;
     // The faces of the roof plan: their outlines in plan (PlanCoord
-    // corners in order) and the floor each roofs (the units digit of its
-    // lines' overhang value). Empty without a roof plan.
+    // corners in order), the corners' heights (plan units, higher up; none
+    // given: the face is taken as no other face's cover) and the floor each
+    // roofs (the units digit of its lines' overhang value). Empty without a
+    // roof plan.
     struct RoofFace {
         int floor = 1;
         std::vector<std::array<double, 2>> outline;
+        std::vector<double> heights;
     };
     std::vector<RoofFace> faces;
     // The room rows of the loaded plan by floor (1-5): fields 1-8 (box
@@ -60,7 +63,8 @@ struct YaneInputs {
 
 // The soffit area in m²: each roof face in plan less what the rooms of its
 // floor and of the floors above stand over (outside the walls, out of the
-// storey above), summed over the faces. The eaves outline is counted once,
+// storey above) and what a higher face of its floor covers, summed over
+// the faces. The eaves outline is counted once,
 // corners included, and a porch's roof over its porch whole.
 double SoffitArea(const YaneInputs& in);
 

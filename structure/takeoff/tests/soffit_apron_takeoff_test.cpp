@@ -379,3 +379,35 @@ TEST_F(WallFlashing, ASlopingWallLineIsFlashedBySlopedLength) {
     EXPECT_EQ(sloping, 2);
     EXPECT_EQ(Counted({"壁のし瓦", "水切板金"}), "壁のし瓦 7.8 ｍ | 水切板金 7.8 ｍ");
 }
+
+// Roofs of one floor entered over each other: each stretch of overhang has
+// one soffit, under the roof as it stands (the higher face over it), where
+// each face counted alike gave the overlap twice. Plan units, 1.82 m to 960.
+// - A hip-gable roof over the eaves box x -480 .. 4320, y -480 .. 3360 and
+//   a lower wing's hip (eaves 2100 mm, ridge 2919, under the main eave at
+//   3000 everywhere) over x 1440 .. 4320, y -3120 .. 240: the main roof
+//   4800 x 3840 less its room 3840 x 2880 and the wing room's part y -480
+//   .. 0, 1920 x 480: 6451200; the wing 2880 x 3360 less its room 1920 x
+//   2640 and the main room's x 1440 .. 3840, y 0 .. 240, and less the strip
+//   y -480 .. 240 that the main roof covers (480 x 480 west, 480 x 720
+//   east, the rest over rooms): 3456000; 9907200 units², 35.6083 m² (with
+//   the wing's strip again, 37.6786).
+// - A コの字 courtyard house under three hips over their eaves outlines
+//   (480 out), overlapping in the two north corners: the outlines' union
+//   41472000 less the rooms 25804800, 15667200 units², 56.3108 m² (each
+//   hip alike, the corners' 2 x 691200 again: 61.2795).
+TEST_F(SoffitApron, RoofsEnteredOverEachOtherHaveOneSoffit) {
+    const struct {
+        const char* file;
+        const char* code;
+        const char* soffit;
+    } cases[] = {
+        {"structure/roof_framing/roof_data/tests/fixtures/hip_gable_over_wing.txt", "HGWING", "軒天 35.6 ㎡"},
+        {"structure/roof_framing/roof_data/tests/fixtures/courtyard_hips.txt", "COURT1", "軒天 56.31 ㎡"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray house = testing_support::ReadAll(testing_support::SourceFile(QString::fromLatin1(c.file)));
+        const std::string rows = project(house, QString::fromLatin1(c.code));
+        EXPECT_EQ(rows.substr(0, rows.find(" | ")), c.soffit) << c.file;
+    }
+}
