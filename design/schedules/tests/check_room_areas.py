@@ -20,8 +20,8 @@ The rules, as the schedule states them:
   counted), their total length times 2.4 m, less the openings: an element
   other than a wall adds only the part of its length that no counted wall
   of the room runs along (walls are drawn through their openings); bay-window
-  wall (H - 1.0) L, waist or hanging wall (H - 0.6) L, an opening of unset
-  height 1.8 L (half for a single sliding door), else its height times L.
+  wall (H - 1.0) L, waist or hanging wall (H - 0.6) L, an opening never set
+  the default window, 1.787 L, whatever its kind, else its height times L.
 - Areas rounded down to 0.01 m^2; a line of area 0 or less is not written.
 Floor areas are worked out with shapely, not by the schedule's formula.
 """
@@ -137,7 +137,7 @@ def wall_area(room, elements, module):
         elif kind == 1 or kind == 18:
             pass
         elif f7 == 0:
-            openings += 1.8 * L / (2 if f5 % 10 == 5 else 1)
+            openings += 1.787 * L
         else:
             openings += L * abs(f7) / 1000
     return metres(total, module) * H - openings
