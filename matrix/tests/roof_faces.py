@@ -18,7 +18,8 @@ Prints
   free S x1 y1 z1 x2 y2 z2 H   a stretch of the top's outline no other face
                      of the top meets: S "low" a level edge the face rises
                      from, "high" a level edge it falls from, "sloped"; H 1
-                     where another face of the top lies over its middle
+                     where another face of the top lies over its middle or
+                     stands higher beside it
   cap K i t C        station t of crease i (its order in the list): C 1
                      when a sloping face that is not the top lies over the
                      line within 500 mm above it (its cap), else 0
@@ -235,9 +236,17 @@ def main():
     for kind, a, b in creases:
         print("crease %d %s %s" % (kind, out(a), out(b)))
     for side, a, b in free:
+        # under another face of the top, or beside one standing higher (a
+        # step down from a roof entered over it), 40 mm either side
         m = [(a[i] + b[i]) / 2 for i in range(3)]
-        z = topAt(m[0], m[1])
-        print("free %s %s %s %d" % (side, out(a), out(b), 1 if z is not None and z > m[2] + 20 else 0))
+        l = math.hypot(b[0] - a[0], b[1] - a[1])
+        nx, ny = -(b[1] - a[1]) / l, (b[0] - a[0]) / l
+        hidden = 0
+        for d in (0, 40, -40):
+            z = topAt(m[0] + nx * d, m[1] + ny * d)
+            if z is not None and z > m[2] + 20:
+                hidden = 1
+        print("free %s %s %s %d" % (side, out(a), out(b), hidden))
 
     def capped(a, b, t):
         x, y, z = (a[i] + t * (b[i] - a[i]) for i in range(3))

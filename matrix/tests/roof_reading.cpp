@@ -314,6 +314,26 @@ void CompareRoofData(const House& h, HouseRun& run, const QString& takeoffList) 
             lines.breaks.push_back(o.str());
         }
     }
+    // The 3-D roof's free outline in the open (no slab top over it) is the
+    // roof data's outline there: a level low edge its eaves (1), a level
+    // high edge a ridge (3, a lean-to's high edge in the open), a sloping
+    // edge a verge (2), or any of them a wall line (6, 7) where the roof
+    // stops at a wall.
+    for (const Line3& l : m.free) {
+        const double len = l.plan(module);
+        if (l.hidden || len < 20 * mm) continue;
+        std::vector<Line3> along;
+        for (const auto& e : elements)
+            if (e[6] == (l.kind == 0 ? 1 : l.kind == 1 ? 3 : 2) || e[6] == 6 || e[6] == 7) along.push_back(asLine(e));
+        ++lines.checked;
+        const double covered = CoveredAlong({l.a[0], l.a[1]}, {l.b[0], l.b[1]}, Plan(along), 12) * mm;
+        if (len - covered <= kLineTolerance) continue;
+        std::ostringstream o;
+        o << "the 3D roof's " << (l.kind == 0 ? "low" : l.kind == 1 ? "high" : "sloping") << " edge " << Where(l.a, l.b) << ' '
+          << std::lround(len) << " mm in plan: roof data " << (l.kind == 0 ? "eaves" : l.kind == 1 ? "ridge" : "verge")
+          << " or wall line along it " << std::lround(covered) << " mm";
+        lines.breaks.push_back(o.str());
+    }
     // The roof data's roof area (header word 10, tenths of m²) the 3-D
     // roof's slab tops: within 1 % and 0.5 m².
     const QByteArray head = testing_support::ReadAll(k7).left(256);
