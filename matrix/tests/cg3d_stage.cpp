@@ -776,6 +776,7 @@ void RunCg3d(const House& h, HouseRun& run) {
         if (roofs.t.empty() && roofed.breaks.empty()) roofed.notApplicable = "no roof";
         run.noneIn(kRoomsRoofed, "3D model", "no room");
     }
+    ReadRoofModel(h, run, model, roof.get(), scene.PlanCentre.X, scene.PlanCentre.Z);
     for (const char* g : {"3D model", "STL export", ".x export"}) run.noneIn(kOpeningsOpen, g, "no opening");
     run.noneIn(kColumnsShown, "3D model", "no column off the walls");
     run.noneIn(kWallsClosed, "3D model", "no outer wall under a roof or a storey");

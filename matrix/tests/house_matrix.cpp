@@ -133,11 +133,52 @@ constexpr const char* kPartitionOnRidge = "partition on a ridge line";
 constexpr const char* kPorchAndEave = "porch roof and eave meeting on a wall";
 constexpr const char* kSeamWindow = "interior elevation window on a seam";
 constexpr const char* kHiddenLines = "hidden lines";
+constexpr const char* kHipCapDropped = "hip cap dropped where the hip's foot meets another roof";
+constexpr const char* kOverlapValleys = "valleys of roofs entered over each other differ in 3D and the roof data";
+constexpr const char* kLevelValley = "a level valley of the 3D roof the roof data holds as neither";
+constexpr const char* kWallLineOnRidge = "a roof data wall line where the 3D roof has a ridge";
 
 // The known faults: breaks seen today, each pinned to what it breaks and
 // named by its class. When a mend lands, its pins hold nothing and the test
 // fails ("nothing breaks at ...") until they are taken out.
 static const std::vector<KnownFault> kKnownFaults = {
+    {"setback_porch", kHipCaps, "3D export", {"the hip (4640,3750)-(5120,4230) ", "the hip (4640,4710)-(5120,4230) "}, kHipCapDropped,
+     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
+    {"seed_1", kHipCaps, "3D export", {"the hip (6560,870)-(7040,390) ", "the hip (320,1350)-(800,870) ", "the hip (320,1350)-(800,1830) "}, kHipCapDropped,
+     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
+    {"seed_4", kHipCaps, "3D export", {"the hip (-160,4230)-(560,4950) ", "the hip (-160,4230)-(560,3510) "}, kHipCapDropped,
+     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
+    {"seed_6", kHipCaps, "3D export", {"the hip (-160,1350)-(560,630) ", "the hip (-160,1350)-(560,2070) "}, kHipCapDropped,
+     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
+    {"seed_8", kHipCaps, "3D export", {"the hip (2240,7110)-(2720,7590) "}, kHipCapDropped,
+     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
+    {"seed_12", kHipCaps, "3D export", {"the hip (8960,390)-(9440,870) ", "the hip (8960,1350)-(9440,870) "}, kHipCapDropped,
+     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
+    {"seed_42", kHipCaps, "3D export", {"the hip (320,1350)-(800,870) ", "the hip (320,1350)-(800,1830) "}, kHipCapDropped,
+     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
+    {"seed_1010", kHipCaps, "3D export", {"the hip (5600,870)-(6080,1350) ", "the hip (5600,1830)-(6080,1350) "}, kHipCapDropped,
+     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
+    {"seed_1214", kHipCaps, "3D export", {"the hip (6560,3750)-(7040,3270) ", "the hip (6560,2790)-(7040,3270) "}, kHipCapDropped,
+     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
+    {"seed_10009", kHipCaps, "3D export", {"the hip (320,2310)-(1280,1350) ", "the hip (6080,1350)-(7040,2310) ", "the hip (320,2310)-(1280,3270) ", "the hip (320,5190)-(1280,4230) ", "the hip (6080,3270)-(7040,2310) ", "the hip (6080,4230)-(7040,5190) ", "the hip (320,5190)-(1280,6150) ", "the hip (6080,6150)-(7040,5190) ", "the hip (7280,7350)-(7520,7590) "}, kHipCapDropped,
+     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
+    {"seed_7", kRoofDataAs3d, "roof data",
+     {"roof data valley (1100,3270)-(1100,4290)", "the 3D roof's valley (950,3360)-(1100,3450)", "the 3D roof's valley (1100,3450)-(1280,3270)",
+      "the 3D roof's low edge (1100,3450)-(1100,3630)"},
+     kOverlapValleys, "where a roof entered over another meets it, 3D and the roof data put the valleys apart"},
+    {"seed_7", kTakeoffCounts, "take-off roof rows", {"谷板金 listed 5.4 m"}, kOverlapValleys, "谷板金 from the roof data's valleys"},
+    {"seed_18", kRoofDataAs3d, "roof data",
+     {"roof data valley (5120,3270)-(5480,3750)", "roof data valley (5120,3510)-(6080,3510)", "the 3D roof's valley (5223,3613)-(5300,3510)"},
+     kOverlapValleys, "where a roof entered over another meets it, 3D and the roof data put the valleys apart"},
+    {"seed_18", kTakeoffCounts, "take-off roof rows", {"谷板金 listed 5.4 m"}, kOverlapValleys, "谷板金 from the roof data's valleys"},
+    {"seed_18", kRoofDataAs3d, "roof data", {"roof data wall line (4880,3270)-(4880,4470)"}, kWallLineOnRidge,
+     "the roof data stores a wall line where the 3D roof's two faces meet in a ridge"},
+    {"seed_14", kRoofDataAs3d, "roof data", {"roof data ridge (5148,2310)-(6080,2310)"}, kLeanToRidge,
+     "the floor-2 lean-to's high edge along floor 3 kept as a ridge where the 3D roof has none"},
+    {"seed_14", kTakeoffCounts, "take-off roof rows", {"棟瓦 listed 32.7 m"}, kLeanToRidge, "棟瓦 counts the kept ridge"},
+    {"seed_15", kRoofDataAs3d, "roof data", {"the 3D roof's valley (6080,3270)-(6560,3270)"}, kLevelValley,
+     "two roofs meet at a level line in 3D where the roof data has neither a valley nor eaves"},
+    {"seed_15", kTakeoffCounts, "take-off roof rows", {"棟瓦 listed 15.8 m"}, kLevelValley, "棟瓦 beside the level valley"},
     {"HOUSE4", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
     {"HOUSE4_judged", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
@@ -285,9 +326,9 @@ const std::map<std::string, Finding>& Findings(int house, const char* invariant)
     }
     const std::string inv = invariant;
     const bool needs3d = inv == kRoofOverWalls || inv == kOpeningsOpen || inv == kColumnsShown || inv == kWallsClosed ||
-                         inv == kRoomsRoofed || inv == kRidgeCaps;
+                         inv == kRoomsRoofed || inv == kRidgeCaps || inv == kHipCaps || inv == kRoofDataAs3d || inv == kTakeoffCounts;
     const bool needsStructure = inv == kColumnsShown || inv == kFootingsOpen || inv == kTakeoffCounts ||
-                                inv == kPlotInFrame || inv == kSheetsDrawn || inv == kRoomsRoofed;
+                                inv == kPlotInFrame || inv == kSheetsDrawn || inv == kRoomsRoofed || inv == kRoofDataAs3d;
     if (needs3d && !run.cg3d) {
         run.cg3d = true;
         RunCg3d(h, run);

@@ -76,6 +76,8 @@ inline constexpr const char* kWallsClosed = "every wall closed up to its roof or
 inline constexpr const char* kSheetsDrawn = "every sheet of every floor draws something";
 inline constexpr const char* kRidgeCaps = "a cap on every exposed level ridge, none along the storey above";
 inline constexpr const char* kRoomsRoofed = "every room under a roof or the floor above, no roof in a room";
+inline constexpr const char* kRoofDataAs3d = "the roof data's lines and area those of the 3D roof";
+inline constexpr const char* kHipCaps = "a cap on every exposed hip, none where it is covered";
 
 // The findings of every generator of a house for an invariant, by generator
 // name; the house is generated and its generators run on the first call.
@@ -130,6 +132,23 @@ struct HouseRun;
 void RunDesign(const House& h, HouseRun& run);
 void RunCg3d(const House& h, HouseRun& run);
 void RunStructure(const House& h, HouseRun& run);
+
+// The 3-D roof exported as 3-D DXF beside the house and read back by the
+// outside reader (roof_reading.cpp): its hips' caps judged; what it read
+// kept for CompareRoofData.
+}  // namespace matrix
+namespace platform::rm3d {
+class MeshBuilder;
+}
+namespace cg3d {
+struct CgModel;
+}
+namespace matrix {
+void ReadRoofModel(const House& h, HouseRun& run, const cg3d::CgModel& model, const platform::rm3d::MeshBuilder* roof, float centreX,
+                   float centreZ);
+// The roof data (".K7") and the take-off list's roof rows against the 3-D
+// roof ReadRoofModel read.
+void CompareRoofData(const House& h, HouseRun& run, const QString& takeoffList);
 
 struct HouseRun {
     QString programFolder;  // the shared program folder

@@ -123,6 +123,17 @@ TEST_P(HouseMatrix, EveryRoomUnderARoofOrTheFloorAboveNoRoofInARoom) { Holds(kRo
 // of the storey above (a lean-to's high edge against it).
 TEST_P(HouseMatrix, ACapOnEveryExposedRidgeNoneAlongTheStoreyAbove) { Holds(kRidgeCaps); }
 
+// The roof data's ridges, hips, valleys and wall lines lie along those of
+// the 3-D roof as exported (the slab tops read back from 3-D DXF) and
+// measure as they do, its roof area theirs; the take-off's 棟瓦, 隅棟,
+// 谷板金 and 軒樋 are sums over the same exported roof.
+TEST_P(HouseMatrix, TheRoofDataIsThe3dRoof) { Holds(kRoofDataAs3d); }
+
+// The 3-D model's caps on the hips: every hip of the exported roof capped,
+// no cap over a stretch of a roof-plan hip that the storey above or a
+// higher roof covers.
+TEST_P(HouseMatrix, ACapOnEveryExposedHipNoneWhereItIsCovered) { Holds(kHipCaps); }
+
 // MATRIX_SHARD="k/n" (CTest runs the matrix so, in n programs side by
 // side): the houses whose row number leaves k divided by n, each house's
 // cells all in one program, so no house is generated and run twice.

@@ -501,7 +501,8 @@ void RunStructure(const House& h, HouseRun& run) {
     const auto row = [&](const QString& name) -> std::optional<double> {
         for (const QString& r : rows) {
             const QStringList f = r.split(u',');
-            if (f.size() >= 5 && f[0] == QLatin1String("6") && f[1] == u'"' + name + u'"') return f[4].toDouble();
+            if (f.size() >= 5 && (f[0] == QLatin1String("6") || f[0] == QLatin1String("7")) && f[1] == u'"' + name + u'"')
+                return f[4].toDouble();
         }
         return std::nullopt;
     };
@@ -554,6 +555,7 @@ void RunStructure(const House& h, HouseRun& run) {
             }
         }
     }
+    CompareRoofData(h, run, run.data + QString::fromLatin1(h.code) + QStringLiteral(".S2"));
     run.noneIn(kFootingsOpen, "foundation plan", "no floor-level door on floor 1");
     run.noneIn(kColumnsShown, "column plan", "no plain or half column");
     if (!errors.isEmpty()) footings.breaks.push_back("run-time error reported: " + std::to_string(errors.front()));

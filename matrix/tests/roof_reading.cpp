@@ -1,0 +1,452 @@
+// The roof as a user gets it, read back from what the programs write: the
+// 3-D program's roof exported as 3-D DXF and measured by an outside reader
+// (matrix/tests/roof_faces.py: the slab tops, the lines where two of them
+// meet, their free edges and what stands over those lines), the roof data
+// file (".K7") read from its bytes, and the take-off list (".S2") as text.
+// The roof data's lines and area must be the 3-D roof's, the take-off's
+// roof rows sums of the same roof made here, and every exposed hip of the
+// 3-D roof capped, none where the roof plan's hip lies covered.
+#include "matrix/tests/house_matrix.h"
+
+#include "base/sjis.h"
+#include "base/testing/test_support.h"
+#include "cg3d/exchange/scene_files.h"
+#include "cg3d/shell/plan_load.h"
+#include "shared/file_names.h"
+
+#include <QtCore/QFile>
+
+#include <algorithm>
+#include <cstdlib>
+#include <array>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace matrix {
+
+namespace {
+
+struct Line3 {
+    int kind = 0;  // a crease's 3, 4, 5; a free edge's 0 low, 1 high, 2 sloped
+    std::array<double, 3> a{}, b{};  // plan units, mm over the ground
+    bool hidden = false;
+    double plan(int module) const { return std::hypot(b[0] - a[0], b[1] - a[1]) * module / 960; }
+    double sloped(int module) const { return std::hypot(plan(module), b[2] - a[2]); }
+};
+
+// What the reader measured on one house's 3-D roof.
+struct RoofReading {
+    int module = 1820;
+    double area = 0, soffit = 0;  // m²
+    std::vector<Line3> creases, free;
+};
+
+std::map<std::string, RoofReading>& Readings() {
+    static std::map<std::string, RoofReading> r;
+    return r;
+}
+
+std::array<double, 3> Point(const QStringList& w, int at) { return {w[at].toDouble(), w[at + 1].toDouble(), w[at + 2].toDouble()}; }
+
+// The length of the line (a, b) (plan units) the lines cover together, where
+// they run along it within `off` units of it; and the parts of it, in plan
+// units along it, each covered by one of them.
+double CoveredAlong(std::array<double, 2> a, std::array<double, 2> b, const std::vector<std::array<double, 4>>& lines, double off) {
+    const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
+    if (len < 1e-9) return 0;
+    const double ux = (b[0] - a[0]) / len, uy = (b[1] - a[1]) / len;
+    std::vector<std::pair<double, double>> parts;
+    for (const auto& l : lines) {
+        const double d1 = -uy * (l[0] - a[0]) + ux * (l[1] - a[1]), d2 = -uy * (l[2] - a[0]) + ux * (l[3] - a[1]);
+        if (std::fabs(d1) > off || std::fabs(d2) > off) continue;
+        double s = ux * (l[0] - a[0]) + uy * (l[1] - a[1]), t = ux * (l[2] - a[0]) + uy * (l[3] - a[1]);
+        if (s > t) std::swap(s, t);
+        s = std::max(s, 0.0), t = std::min(t, len);
+        if (t > s) parts.push_back({s, t});
+    }
+    std::sort(parts.begin(), parts.end());
+    double covered = 0, end = 0;
+    for (const auto& [s, t] : parts) {
+        if (t <= end) continue;
+        covered += t - std::max(s, end);
+        end = t;
+    }
+    return covered;
+}
+
+std::vector<std::array<double, 4>> Plan(const std::vector<Line3>& lines) {
+    std::vector<std::array<double, 4>> out;
+    for (const Line3& l : lines) out.push_back({l.a[0], l.a[1], l.b[0], l.b[1]});
+    return out;
+}
+
+// The roof data file's elements, read from its bytes: 256-byte records of
+// 14 elements of nine 16-bit Integers after the header record; kind is
+// Integer 7, the floor the units digit of Integer 8.
+std::vector<std::array<int16_t, 9>> RoofDataRows(const QString& path) {
+    std::vector<std::array<int16_t, 9>> out;
+    const QByteArray data = testing_support::ReadAll(path);
+    for (qsizetype r = 256; r + 256 <= data.size(); r += 256)
+        for (int e = 0; e < 14; ++e) {
+            std::array<int16_t, 9> v{};
+            for (int k = 0; k < 9; ++k) {
+                const qsizetype at = r + (e * 9 + k) * 2;
+                v[size_t(k)] = int16_t(uint8_t(data[at]) | (uint8_t(data[at + 1]) << 8));
+            }
+            if (v[6] >= 1) out.push_back(v);
+        }
+    return out;
+}
+
+std::string Where(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    std::ostringstream o;
+    o << '(' << std::lround(a[0]) << ',' << std::lround(a[1]) << ")-(" << std::lround(b[0]) << ',' << std::lround(b[1]) << ')';
+    return o.str();
+}
+
+// How far a line of the roof data and the 3-D roof's may differ in length
+// (mm): a wall's half thickness, where a line ends at a wall.
+constexpr double kLineTolerance = 60;
+
+const char* KindName(int kind) {
+    return kind == 1 ? "eaves" : kind == 3 ? "ridge" : kind == 4 ? "hip" : kind == 5 ? "valley" : "wall line";
+}
+
+}  // namespace
+
+void ReadRoofModel(const House& h, HouseRun& run, const cg3d::CgModel& model, const platform::rm3d::MeshBuilder* roof, float centreX,
+                   float centreZ) {
+    Finding& caps = run.at(kHipCaps, "3D export");
+    RoofReading& reading = Readings()[run.data.toStdString()];
+    reading = {};
+    reading.module = model.ModuleSize;
+    if (!roof || roof->GetFaceCount() == 0) {
+        caps.notApplicable = "no roof";
+        return;
+    }
+    const QString dxf = run.data + QStringLiteral("roof3d.dxf"), queries = run.data + QStringLiteral("roof3d_hips.txt");
+    testing_support::WriteAll(dxf, cg3d::Dxf3DText(roof, model.ModuleSize));
+    // The roof plan's hips, at the heights of their underside.
+    struct Hip {
+        int line;
+        std::array<double, 3> a, b;
+    };
+    std::vector<Hip> hips;
+    QByteArray q;
+    const int last = std::max(0, model.roofCounters[0] - 1);
+    const double mm = model.ModuleSize / 960.0;
+    for (int r = 1; r <= last; ++r) {
+        const auto o = [&](int f) { return int(model.RoofOutline(f, r)); };
+        if (o(7) <= 0 || o(7) % 100 != 4) continue;
+        const Hip hp{r, {double(o(1)), double(o(2)), (6150 - o(3)) * mm}, {double(o(4)), double(o(5)), (6150 - o(6)) * mm}};
+        hips.push_back(hp);
+        q += QByteArray::number(hp.a[0]) + ' ' + QByteArray::number(hp.a[1]) + ' ' + QByteArray::number(hp.a[2]) + ' ' +
+             QByteArray::number(hp.b[0]) + ' ' + QByteArray::number(hp.b[1]) + ' ' + QByteArray::number(hp.b[2]) + '\n';
+    }
+    testing_support::WriteAll(queries, q);
+    // MATRIX_KEEP_ROOF=DIR keeps the export, the hips asked about and the
+    // reader's arguments there, to run the reader on them by hand.
+    if (const char* keep = std::getenv("MATRIX_KEEP_ROOF")) {
+        QFile::copy(dxf, QString::fromLatin1(keep) + u'/' + QString::fromLatin1(h.name) + QStringLiteral(".dxf"));
+        QFile::copy(queries, QString::fromLatin1(keep) + u'/' + QString::fromLatin1(h.name) + QStringLiteral(".txt"));
+        testing_support::WriteAll(QString::fromLatin1(keep) + u'/' + QString::fromLatin1(h.name) + QStringLiteral(".args"),
+                                  QByteArray::number(model.ModuleSize) + ' ' + QByteArray::number(double(centreX), 'g', 9) + ' ' +
+                                      QByteArray::number(double(centreZ), 'g', 9));
+    }
+    const QStringList out = RunScript(QStringLiteral("matrix/tests/roof_faces.py"),
+                                      {dxf, QString::number(model.ModuleSize), QString::number(double(centreX), 'g', 9),
+                                       QString::number(double(centreZ), 'g', 9), queries});
+    std::map<std::pair<int, int>, int> queried;  // (hip, station) -> capped
+    std::vector<std::pair<size_t, bool>> crossCaps;
+    std::map<int, std::vector<std::pair<double, int>>> creaseCaps;  // crease -> (t, capped)
+    for (const QString& line : out) {
+        const QStringList w = line.split(u' ', Qt::SkipEmptyParts);
+        if (w.value(0) == QLatin1String("error")) {
+            caps.breaks.push_back("the roof's DXF not read: " + line.toStdString());
+            return;
+        }
+        if (w.value(0) == QLatin1String("area") && w.size() == 2) reading.area = w[1].toDouble();
+        else if (w.value(0) == QLatin1String("soffit") && w.size() == 2) reading.soffit = w[1].toDouble();
+        else if (w.value(0) == QLatin1String("crease") && w.size() == 8) reading.creases.push_back({w[1].toInt(), Point(w, 2), Point(w, 5)});
+        else if (w.value(0) == QLatin1String("free") && w.size() == 9) {
+            Line3 l{w[1] == QLatin1String("low") ? 0 : w[1] == QLatin1String("high") ? 1 : 2, Point(w, 2), Point(w, 5)};
+            l.hidden = w[8] == QLatin1String("1");
+            reading.free.push_back(l);
+        } else if (w.value(0) == QLatin1String("cap") && w.size() == 5)
+            creaseCaps[w[2].toInt()].push_back({w[3].toDouble(), w[4].toInt()});
+        else if (w.value(0) == QLatin1String("query") && w.size() == 4)
+            queried[{w[1].toInt(), int(std::lround(w[2].toDouble() * 4))}] = w[3].toInt();
+    }
+    if (reading.area <= 0) {
+        caps.notApplicable = "no roof slab in the export";
+        return;
+    }
+    // Every hip of the 3-D roof (a sloping convex line where two slab tops
+    // meet, 200 units or more) capped at a quarter, half and three quarters.
+    for (const auto& [i, stations] : creaseCaps) {
+        const Line3& c = reading.creases[size_t(i)];
+        if (c.kind != 4 || std::hypot(c.b[0] - c.a[0], c.b[1] - c.a[1]) < 200) continue;
+        ++caps.checked;
+        for (const auto& [t, capped] : stations)
+            if (!capped) {
+                std::ostringstream o;
+                o << "the hip " << Where(c.a, c.b) << " of the 3D roof: no cap at " << t << " along it";
+                caps.breaks.push_back(o.str());
+                break;
+            }
+    }
+    // No cap over a stretch of a roof-plan hip where the 3-D roof has no
+    // hip (the storey above or a higher roof covers it), 150 units or more
+    // from any hip of the 3-D roof.
+    const auto hipLines = [&] {
+        std::vector<Line3> v;
+        for (const Line3& c : reading.creases)
+            if (c.kind == 4) v.push_back(c);
+        return v;
+    }();
+    for (size_t i = 0; i < hips.size(); ++i) {
+        const Hip& hp = hips[i];
+        for (int k = 1; k <= 3; ++k) {
+            const double t = k / 4.0, x = hp.a[0] + t * (hp.b[0] - hp.a[0]), y = hp.a[1] + t * (hp.b[1] - hp.a[1]);
+            double nearest = 1e9;
+            for (const Line3& c : hipLines) {
+                const double dx = c.b[0] - c.a[0], dy = c.b[1] - c.a[1], l2 = dx * dx + dy * dy;
+                const double s = l2 == 0 ? 0 : std::clamp(((x - c.a[0]) * dx + (y - c.a[1]) * dy) / l2, 0.0, 1.0);
+                nearest = std::min(nearest, std::hypot(c.a[0] + s * dx - x, c.a[1] + s * dy - y));
+            }
+            if (nearest < 150) continue;
+            ++caps.checked;
+            const auto it = queried.find({int(i), k});
+            if (it != queried.end() && it->second) {
+                std::ostringstream o;
+                o << "roof line " << hp.line << ' ' << Where(hp.a, hp.b) << ": a cap at " << t
+                  << " along it, where the 3D roof has no hip (covered)";
+                caps.breaks.push_back(o.str());
+            }
+        }
+    }
+    if (caps.checked == 0 && caps.breaks.empty()) caps.notApplicable = "no hip";
+    (void)h;
+}
+
+void CompareRoofData(const House& h, HouseRun& run, const QString& takeoffList) {
+    Finding& lines = run.at(kRoofDataAs3d, "roof data");
+    Finding& rows = run.at(kTakeoffCounts, "take-off roof rows");
+    const auto found = Readings().find(run.data.toStdString());
+    if (found == Readings().end() || found->second.area <= 0) {
+        lines.notApplicable = rows.notApplicable = "no 3D roof read";
+        return;
+    }
+    const RoofReading& m = found->second;
+    const QString k7 = run.data + QString::fromLatin1(h.code) + QString::fromLatin1(names::ExtRoofData);
+    if (!QFile::exists(k7)) {
+        lines.breaks.push_back("no roof data written for a house with a roof");
+        return;
+    }
+    const auto elements = RoofDataRows(k7);
+    const int module = m.module;
+    const double mm = module / 960.0;
+    // A roof data line: plan units, heights in mm from the height code.
+    const auto asLine = [&](const std::array<int16_t, 9>& e) {
+        return Line3{e[6], {double(e[0]), double(e[1]), (6150 - e[2]) * mm}, {double(e[3]), double(e[4]), (6150 - e[5]) * mm}};
+    };
+    // The lines of the 3-D roof of one kind along each roof data line of
+    // that kind cover it to within kLineTolerance, and the roof data's lines of the
+    // kind cover each such line of the 3-D roof (a ridge, hip or valley 20
+    // units or longer); a wall line (6, 7) lies along the 3-D roof's free
+    // outline. Along: within 12 units in plan.
+    std::map<int, std::vector<Line3>> data;
+    for (const auto& e : elements)
+        if (e[6] >= 3 && e[6] <= 7) data[e[6] == 7 ? 6 : e[6]].push_back(asLine(e));
+    // Of the 3-D roof: where two slab tops meet at a level concave line
+    // (two eaves at one height side by side) the roof data has a valley or
+    // its eaves (1); a ridge may be a level high edge in the open too (a
+    // lean-to's high edge past the wall of the storey above, capped as a
+    // ridge).
+    std::map<int, std::vector<Line3>> model;
+    for (const Line3& c : m.creases) model[c.kind].push_back(c);
+    std::vector<Line3> valleysOrEaves = data[5];
+    for (const auto& e : elements)
+        if (e[6] == 1) valleysOrEaves.push_back(asLine(e));
+    std::vector<Line3> ridgesInTheOpen = model[3];
+    for (const Line3& l : m.free)
+        if (l.kind == 1 &&
+            CoveredAlong({l.a[0], l.a[1]}, {l.b[0], l.b[1]}, Plan(data[6]), 12) < std::hypot(l.b[0] - l.a[0], l.b[1] - l.a[1]) / 2)
+            ridgesInTheOpen.push_back(l);
+    model[6] = m.free;
+    for (const int kind : {3, 4, 5, 6}) {
+        const auto modelPlan = Plan(kind == 3 ? ridgesInTheOpen : model[kind]);
+        for (const Line3& l : data[kind]) {
+            const double len = l.plan(module);
+            if (len < 20 * mm) continue;
+            ++lines.checked;
+            const double covered = CoveredAlong({l.a[0], l.a[1]}, {l.b[0], l.b[1]}, modelPlan, 12) * mm;
+            if (len - covered <= kLineTolerance) continue;
+            std::ostringstream o;
+            o << "roof data " << KindName(kind) << ' ' << Where(l.a, l.b) << ' ' << std::lround(len) << " mm in plan: the 3D roof's "
+              << (kind == 6 ? "free outline" : KindName(kind)) << " along it " << std::lround(covered) << " mm";
+            for (const int other : {3, 4, 5})
+                if (other != kind) {
+                    const double c = CoveredAlong({l.a[0], l.a[1]}, {l.b[0], l.b[1]}, Plan(model[other]), 12) * mm;
+                    if (c > 30) o << ", its " << KindName(other) << ' ' << std::lround(c) << " mm";
+                }
+            lines.breaks.push_back(o.str());
+        }
+        if (kind == 6) continue;
+        const auto dataPlan = Plan(data[kind]), levelValleyPlan = Plan(valleysOrEaves);
+        for (const Line3& c : model[kind]) {
+            const double len = c.plan(module);
+            if (len < 20 * mm) continue;
+            ++lines.checked;
+            const bool level = kind == 5 && std::fabs(c.b[2] - c.a[2]) < 1;
+            const double covered = CoveredAlong({c.a[0], c.a[1]}, {c.b[0], c.b[1]}, level ? levelValleyPlan : dataPlan, 12) * mm;
+            if (len - covered <= kLineTolerance) continue;
+            std::ostringstream o;
+            o << "the 3D roof's " << KindName(kind) << ' ' << Where(c.a, c.b) << ' ' << std::lround(len) << " mm in plan: roof data "
+              << KindName(kind) << " along it " << std::lround(covered) << " mm";
+            for (const int other : {3, 4, 5, 6})
+                if (other != kind) {
+                    const double d = CoveredAlong({c.a[0], c.a[1]}, {c.b[0], c.b[1]}, Plan(data[other]), 12) * mm;
+                    if (d > 30) o << ", its " << KindName(other) << ' ' << std::lround(d) << " mm";
+                }
+            lines.breaks.push_back(o.str());
+        }
+    }
+    // The 3-D roof's free outline in the open (no slab top over it) is the
+    // roof data's outline there: a level low edge its eaves (1), a level
+    // high edge a ridge (3, a lean-to's high edge in the open), a sloping
+    // edge a verge (2), or any of them a wall line (6, 7) where the roof
+    // stops at a wall.
+    for (const Line3& l : m.free) {
+        const double len = l.plan(module);
+        if (l.hidden || len < 20 * mm) continue;
+        std::vector<Line3> along;
+        for (const auto& e : elements)
+            if (e[6] == (l.kind == 0 ? 1 : l.kind == 1 ? 3 : 2) || e[6] == 6 || e[6] == 7) along.push_back(asLine(e));
+        ++lines.checked;
+        const double covered = CoveredAlong({l.a[0], l.a[1]}, {l.b[0], l.b[1]}, Plan(along), 12) * mm;
+        if (len - covered <= kLineTolerance) continue;
+        std::ostringstream o;
+        o << "the 3D roof's " << (l.kind == 0 ? "low" : l.kind == 1 ? "high" : "sloping") << " edge " << Where(l.a, l.b) << ' '
+          << std::lround(len) << " mm in plan: roof data " << (l.kind == 0 ? "eaves" : l.kind == 1 ? "ridge" : "verge")
+          << " or wall line along it " << std::lround(covered) << " mm";
+        lines.breaks.push_back(o.str());
+    }
+    // The roof data's roof area (header word 10, tenths of m²) the 3-D
+    // roof's slab tops: within 1 % and 0.5 m².
+    const QByteArray head = testing_support::ReadAll(k7).left(256);
+    if (head.size() == 256) {
+        const double stored = int16_t(uint8_t(head[18]) | (uint8_t(head[19]) << 8)) / 10.0;
+        ++lines.checked;
+        if (std::fabs(stored - m.area) > std::max(0.5, m.area * 0.01)) {
+            std::ostringstream o;
+            o << "the roof data's roof area " << stored << " m², the 3D roof's slab tops " << std::lround(m.area * 100) / 100.0 << " m²";
+            lines.breaks.push_back(o.str());
+        }
+    }
+
+    // The take-off's rows of the roof's lines, each the 3-D roof's own sum
+    // (m, one decimal kept, the rest dropped: within 0.1 m and 30 mm a
+    // line): 棟瓦 the ridges in plan (the high edges in the open with
+    // them), 隅棟 the hips and 谷板金 the valleys along their slope.
+    if (const char* keep = std::getenv("MATRIX_KEEP_ROOF"))
+        QFile::copy(takeoffList, QString::fromLatin1(keep) + u'/' + QString::fromLatin1(h.name) + QStringLiteral(".S2"));
+    const QStringList list = base::FromSjis(testing_support::ReadAll(takeoffList)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const auto row = [&](const QString& name) -> std::optional<double> {
+        for (const QString& r : list) {
+            const QStringList f = r.split(u',');
+            if (f.size() >= 5 && f[1] == u'"' + name + u'"') return f[4].toDouble();
+        }
+        return std::nullopt;
+    };
+    // The timber rows of a member: sticks and their stock length in metres
+    // (the last figure of the size).
+    const auto sticks = [&](const QString& word) {
+        std::pair<int, double> n{0, 0};
+        for (const QString& r : list) {
+            const QStringList f = r.split(u',');
+            if (f.size() < 6 || !f[1].startsWith(u'"' + word + u':')) continue;
+            const int count = f[4].toInt();
+            n.first += count;
+            n.second += count * f[3].section(u'×', -1).remove(u'"').trimmed().toDouble();
+        }
+        return n;
+    };
+    if (list.isEmpty()) {
+        rows.notApplicable = "no take-off list";
+        return;
+    }
+    const auto sum = [&](const std::vector<Line3>& v, bool sloped) {
+        double s = 0;
+        for (const Line3& l : v) s += sloped ? l.sloped(module) : l.plan(module);
+        return s / 1000;
+    };
+    // A level valley is flashed where the roof data has a valley there;
+    // where it has two eaves side by side, it is their gutter.
+    std::vector<Line3> valleys;
+    for (const Line3& c : model[5]) {
+        const double len = std::hypot(c.b[0] - c.a[0], c.b[1] - c.a[1]);
+        if (std::fabs(c.b[2] - c.a[2]) >= 1 || CoveredAlong({c.a[0], c.a[1]}, {c.b[0], c.b[1]}, Plan(data[5]), 12) > len / 2)
+            valleys.push_back(c);
+    }
+    const struct {
+        const char* name;
+        double model;
+        size_t pieces;
+    } sums[] = {
+        {"棟瓦", sum(ridgesInTheOpen, false), data[3].size()},
+        {"隅棟", sum(model[4], true), data[4].size()},
+        {"谷板金", sum(valleys, true), data[5].size()},
+    };
+    // A roofing with its own ridge pieces lists none of the three.
+    const bool lineRows = row(QStringLiteral("棟瓦")) || row(QStringLiteral("隅棟")) || row(QStringLiteral("谷板金"));
+    for (const auto& s : sums) {
+        std::optional<double> listed = row(QString::fromUtf8(s.name));
+        if (!listed && lineRows) listed = 0;
+        if (!listed) continue;
+        ++rows.checked;
+        if (std::fabs(*listed - s.model) <= 0.1 + 0.03 * double(std::max<size_t>(s.pieces, 1)) + 1e-9) continue;
+        std::ostringstream o;
+        o << s.name << " listed " << *listed << " m, the 3D roof's " << std::lround(s.model * 100) / 100.0 << " m";
+        rows.breaks.push_back(o.str());
+    }
+    // The rafters, purlins and struts listed are sticks enough for the
+    // roof data's own (kinds 13, 11, 14, read from its bytes): a rafter is
+    // cut from sticks of its own, at least one each, their stock as long as
+    // the rafters together; the purlins' stock as long as the purlins in
+    // plan; a stick of struts for every 4 m of struts.
+    {
+        int rafters = 0;
+        double rafterLength = 0, purlinLength = 0, strutLength = 0;
+        for (const auto& e : elements) {
+            const Line3 l = asLine(e);
+            if (e[6] == 13) ++rafters, rafterLength += l.sloped(module) / 1000;
+            if (e[6] == 11) purlinLength += l.plan(module) / 1000;
+            if (e[6] == 14) strutLength += std::abs(int(e[2]) - int(e[3])) * mm / 1000;  // its top and foot
+        }
+        const auto rafterSticks = sticks(QStringLiteral("屋根垂木")), purlinSticks = sticks(QStringLiteral("母屋"));
+        const auto strutSticks = sticks(QStringLiteral("小屋束"));
+        const struct {
+            const char* name;
+            std::pair<int, double> listed;
+            int pieces;
+            double length;
+        } timber[] = {{"屋根垂木", rafterSticks, rafters, rafterLength},
+                      {"母屋", purlinSticks, 0, purlinLength},
+                      {"小屋束", strutSticks, 0, strutLength}};
+        for (const auto& t : timber) {
+            if (t.length <= 0 && t.listed.first == 0) continue;
+            ++rows.checked;
+            if (t.listed.first >= t.pieces && t.listed.second + 1e-6 >= t.length && (t.length > 0) == (t.listed.first > 0)) continue;
+            std::ostringstream o;
+            o << t.name << " listed " << t.listed.first << " sticks, " << t.listed.second << " m; the roof data's " << t.pieces
+              << " pieces " << std::lround(t.length * 100) / 100.0 << " m";
+            rows.breaks.push_back(o.str());
+        }
+    }
+    if (rows.checked == 0) rows.notApplicable = "no roof line rows";
+}
+
+}  // namespace matrix
