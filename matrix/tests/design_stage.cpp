@@ -32,6 +32,7 @@
 #include "design/project/design_model.h"
 #include "design/project/zumen_load.h"
 #include "design/project/zumen_save.h"
+#include "design/roof/form_ych.h"
 #include "design/roof/roof_edit.h"
 #include "design/roof/roof_geometry.h"
 #include "design/roof/roof_state.h"
@@ -53,6 +54,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1191,8 +1193,27 @@ void RunDesign(const House& h, HouseRun& run) {
     // enters them before the roofs: 階段設定's straight flight on the floor
     // it rises from (上り) and on the floor it arrives at (下り), the step
     // count the dialog proposes taken.
-    const std::vector<projgen::RandomStair> stairs =
-        h.seed >= 0 ? projgen::MakeRandomHouse(uint32_t(h.seed)).stairs : std::vector<projgen::RandomStair>{};
+    const projgen::RandomHouse drawn = h.seed >= 0 ? projgen::MakeRandomHouse(uint32_t(h.seed)) : projgen::RandomHouse{};
+    const std::vector<projgen::RandomStair>& stairs = drawn.stairs;
+    // Before them the rooms it has the room tool enter (部屋割: its 吹抜
+    // and its ベランダ), each a box dragged corner to corner.
+    if (!drawn.rooms.empty()) {
+        const auto [ox, oy] = WallCorner();
+        platform::ScriptedMsgBoxes boxes;
+        EditMode = 1;
+        for (const projgen::RandomRoom& r : drawn.rooms) {
+            CurrentFloor = static_cast<int16_t>(r.floor);
+            HeyaValues = {};
+            const int before = RoomNext(CurrentFloor);
+            const auto at = [&](int x, int y) { return std::array<float, 2>{float(ox + x) / 10, float(oy + y) / 10}; };
+            design::testing::SetPicks(r.tool, 2, {at(r.ax, r.ay), at(r.bx, r.by)});
+            PickState.pickStep = 0;
+            HeyaInput();
+            EXPECT_GT(RoomNext(CurrentFloor), before) << h.name << ": no room entered with tool " << r.tool << " on floor " << r.floor;
+        }
+        EXPECT_TRUE(boxes.shown().isEmpty()) << h.name;
+        CurrentFloor = 1;
+    }
     if (!stairs.empty()) {
         const auto [ox, oy] = WallCorner();
         platform::ScriptedMsgBoxes boxes;
@@ -1215,7 +1236,7 @@ void RunDesign(const House& h, HouseRun& run) {
         EXPECT_EQ(dialogs.pending(), 0) << h.name << ": a stair asked no step count";
         CurrentFloor = 1;
     }
-    if (!h.roofs.empty() || h.judgedAgain || !stairs.empty()) {
+    if (!h.roofs.empty() || h.judgedAgain || !stairs.empty() || !drawn.rooms.empty() || !drawn.faces.empty()) {
         const auto [ox, oy] = WallCorner();
         platform::ScriptedMsgBoxes boxes;
         EditMode = 4;
@@ -1248,8 +1269,52 @@ void RunDesign(const House& h, HouseRun& run) {
             }
             YaneSeiri();
         }
+        // The faces it has entered one by one with 屋根面作成 by 軒基準: the
+        // outline's corners and back to the first, then a pick on the eave's
+        // middle (the edge from the first corner to the second).
+        for (const projgen::RandomFace& face : drawn.faces) {
+            CurrentFloor = static_cast<int16_t>(face.floor);
+            LinesAddedFlag = 0;
+            const int before = RoofPlanNext(1, 1, 1);
+            const auto at = [&](std::pair<int, int> p) { return std::array<float, 2>{float(ox + p.first) / 10, float(oy + p.second) / 10}; };
+            PickState.subCommand = 3;
+            PickState.pickStyle = 6;
+            int n = 0;
+            for (size_t i = 0; i <= face.outline.size(); ++i) {
+                const auto p = at(face.outline[i % face.outline.size()]);
+                ++n;
+                PickState.x[n] = p[0], PickState.y[n] = p[1];
+                CursorPos.x = p[0], CursorPos.y = p[1];
+            }
+            PickState.pickStep = static_cast<int16_t>(n);
+            YaneInput();
+            const auto a = at(face.outline[0]), b = at(face.outline[1]);
+            CursorPos.x = (a[0] + b[0]) / 2;
+            CursorPos.y = (a[1] + b[1]) / 2;
+            YaneInput();
+            EXPECT_GT(RoofPlanNext(1, 1, 1), before) << h.name << ": no face entered on floor " << face.floor;
+            YaneSeiri();
+        }
+        // The kinds it changes by hand: the line picked with 設定内容を表示する線
+        // (the palette then shows it), 種類変更's dialog given the new kind.
+        for (const projgen::RandomKindChange& c : drawn.kinds) {
+            CurrentFloor = static_cast<int16_t>(c.floor);
+            YaneNaiyoDsp({ox + c.x, oy + c.y});
+            const int record = ShownRoofLine;
+            EXPECT_GT(record, 0) << h.name << ": no roof line picked at (" << c.x << ',' << c.y << ')';
+            if (record <= 0) continue;
+            platform::ScriptedDialogs dialogs;
+            dialogs.onShow([&](QDialog& d) {
+                auto& form = static_cast<FormYch&>(d);
+                for (int o = 0; o < 7; ++o)
+                    if (KindOfOption(o) == c.kind) form.Option1[size_t(o)]->setChecked(true);
+                form.Command1->click();
+            });
+            RoofKindChange();
+            EXPECT_EQ(RoofPlanData.lines(1, 7, record) % 100, c.kind) << h.name << ": roof line " << record << " kept its kind";
+        }
         // Judged again: the tidy-up a stored roof line runs, over the lines as stored.
-        if (h.roofs.empty()) YaneSeiri();
+        if (h.roofs.empty() && drawn.faces.empty()) YaneSeiri();
         EXPECT_TRUE(boxes.shown().isEmpty()) << h.name;
         CurrentFloor = 1;
         EditMode = 99;

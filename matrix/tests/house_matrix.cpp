@@ -83,9 +83,13 @@ std::vector<House> FixedHouses() {
 // stair up from a wall with a door at its foot, 10009 a ロの字 courtyard
 // under a hip a part.
 // 20001 and 20028 (stairs entered on both floors they join, the design
-// program's save) keep the stair's room on the floor it arrives at in view.
+// program's save) keep the stair's room on the floor it arrives at in view,
+// 20028 a 入母屋 entered face by face too; 20016 a ベランダ over the rooms
+// below with no walls of its own, entered with the room tool, no roof under
+// it; 20080 a T plan whose wing's ridge runs into the main ridge at its
+// height.
 constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63, 1010, 1084, 1178, 1214, 10006, 10009,
-                                20001, 20028};
+                                20001, 20016, 20028, 20080};
 
 }  // namespace
 
@@ -137,6 +141,9 @@ constexpr const char* kHipCapDropped = "hip cap dropped where the hip's foot mee
 constexpr const char* kOverlapValleys = "valleys of roofs entered over each other differ in 3D and the roof data";
 constexpr const char* kLevelValley = "a level valley of the 3D roof the roof data holds as neither";
 constexpr const char* kWallLineOnRidge = "a roof data wall line where the 3D roof has a ridge";
+constexpr const char* kVerandaEave = "eave beside a ベランダ stored 壁付";
+constexpr const char* kVerandaCorner = "wall corner under a wall-less ベランダ judged beside it";
+constexpr const char* kTeeRidgeCap = "ridge cap cut where a wing's ridge meets it";
 
 // The known faults: breaks seen today, each pinned to what it breaks and
 // named by its class. When a mend lands, its pins hold nothing and the test
@@ -188,6 +195,17 @@ static const std::vector<KnownFault> kKnownFaults = {
     {"seed_15", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,3270)"}, kPastStep,
      "where the roof over the west wall steps down across it, the higher piece, built half a wall past the cut, stands "
      "over the lower roof"},
+    {"seed_20016", kEavesKind, "roof plan", {"roof line 7 (320,4230)-(4160,4230) floor 2 kind 6"}, kVerandaEave,
+     "the top roof's south eave, dragged over the walls, has the floor's own ベランダ beyond it and is stored 壁付 as if "
+     "the storey rose there"},
+    {"seed_20016", kRoofOverWalls, "3D model",
+     {"floor 1 kind 1 (320,390)-(320,5190)", "floor 1 kind 1 (2240,390)-(2240,5190)", "floor 1 kind 1 (4160,390)-(4160,5190)",
+      "floor 1 kind 1 (320,5190)-(4160,5190)"},
+     kVerandaCorner,
+     "the outer corners of the floor-1 walls under the ベランダ's edge, which carry its floor, are judged by a point past "
+     "the ベランダ where no roof is (the check, not the model)"},
+    {"seed_20080", kRidgeCaps, "3D model", {"roof line 3 (1760,1830)-(5600,1830)", "roof line 5 (1760,1830)-(5600,1830)"},
+     kTeeRidgeCap, "the main hip's ridge uncapped where the T wing's gable ridge, as high, runs into it"},
 };
 
 std::vector<const KnownFault*> KnownFaultsOf(const char* house, const char* invariant, const std::string& generator) {

@@ -57,6 +57,31 @@ TEST(RandomHouses, TheSameSeedGivesTheSameHouse) {
     }
 }
 
+// The houses of the seeds below kSavedSeeds, their roofs and stairs as one
+// checksum (FNV-1a over their text): the shapes added for the saved seeds
+// leave them byte for byte as they were.
+uint64_t HousesChecksum(uint32_t from, uint32_t to) {
+    uint64_t h = 1469598103934665603ull;
+    const auto add = [&](const QString& s) {
+        for (const char c : s.toUtf8()) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    };
+    for (uint32_t seed = from; seed <= to; ++seed) {
+        const projgen::RandomHouse r = projgen::MakeRandomHouse(seed);
+        add(r.code + r.description + r.shape);
+        for (const projgen::RandomRoof& b : r.roofs)
+            add(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8;").arg(b.floor).arg(b.form).arg(b.ax).arg(b.ay).arg(b.bx).arg(b.by).arg(b.pitch).arg(b.eave));
+        for (const projgen::RandomStair& s : r.stairs)
+            add(QStringLiteral("%1 %2 %3 %4 %5 %6 %7;").arg(s.floor).arg(s.ax).arg(s.ay).arg(s.bx).arg(s.by).arg(s.cx).arg(s.cy));
+    }
+    return h;
+}
+
+TEST(RandomHouses, SeedsBelowTheSavedOnesKeepTheirHouses) {
+    EXPECT_EQ(HousesChecksum(1, 400), 11151880779778412885ull);
+    EXPECT_EQ(HousesChecksum(projgen::kExtendedSeeds, projgen::kExtendedSeeds + 400), 16657529434662085005ull);
+    EXPECT_EQ(HousesChecksum(projgen::kSavedSeeds - 200, projgen::kSavedSeeds - 1), 14337410342857876423ull);
+}
+
 // A window on an axis-parallel wall: no wall of the other direction ends on
 // its line within 120 units of it, and on an upper storey the outside before
 // it is no room of the storey below (whose roof would stand before it).
@@ -180,6 +205,158 @@ TEST(RandomHouses, SavedSeedsEnterTheirStairsInHallsUnderTheStoreyAbove) {
     EXPECT_GT(toThird, 3);
     for (uint32_t seed = projgen::kExtendedSeeds + 1; seed <= projgen::kExtendedSeeds + 100; ++seed)
         EXPECT_TRUE(projgen::MakeRandomHouse(seed).stairs.empty()) << seed;
+}
+
+// The rooms the saved seeds have the room tool enter: each ベランダ a
+// module deep along a side its storey is set back from, over rooms of the
+// storey below in every cell, with no wall of its own floor along its open
+// sides, a door to it from the storey, and no roof strip of the floor below
+// under it; each 吹抜 a box of the storey it opens, not in the description.
+TEST(RandomHouses, SavedSeedsEnterTheirVerandasOverTheRoomsBelowWithTheRoomTool) {
+    int verandas = 0, voids = 0;
+    for (uint32_t seed = projgen::kSavedSeeds + 1; seed <= projgen::kSavedSeeds + 100; ++seed) {
+        const projgen::RandomHouse h = projgen::MakeRandomHouse(seed);
+        auto st = Statements(h.description);
+        for (const Line& r : st["room"]) EXPECT_NE(r.w[4], 15) << seed << ": a 吹抜 written, not entered";
+        for (const projgen::RandomRoom& e : h.rooms) {
+            const int x1 = std::min(e.ax, e.bx), x2 = std::max(e.ax, e.bx), y1 = std::min(e.ay, e.by), y2 = std::max(e.ay, e.by);
+            if (e.tool == 13) {
+                ++voids;
+                EXPECT_GE(e.floor, 2) << seed;
+                continue;
+            }
+            ASSERT_EQ(e.tool, 16) << seed;
+            ++verandas;
+            EXPECT_TRUE(x2 - x1 == 960 || y2 - y1 == 960) << seed << ": a ベランダ a module deep";
+            for (int x = x1 + 480; x < x2; x += 960)
+                for (int y = y1 + 480; y < y2; y += 960) {
+                    EXPECT_TRUE(InRoom(st["room"], e.floor - 1, x, y)) << seed << ": the ベランダ's cell at (" << x << ',' << y << ") over no room";
+                    EXPECT_FALSE(InRoom(st["room"], e.floor, x, y)) << seed << ": the ベランダ over a room of its own floor";
+                    for (const projgen::RandomRoof& r : h.roofs) {
+                        if (r.floor != e.floor - 1 || r.form != 3) continue;
+                        EXPECT_FALSE(x > std::min(r.ax, r.bx) && x < std::max(r.ax, r.bx) && y > std::min(r.ay, r.by) && y < std::max(r.ay, r.by))
+                            << seed << ": a lean-to under the ベランダ at (" << x << ',' << y << ')';
+                    }
+                }
+            // Walls of its floor on its outline: one side at most (the storey's own wall), with a door in it.
+            int walledSides = 0, doors = 0;
+            const std::array<std::array<int, 4>, 4> sides{{{x1, y1, x2, y1}, {x2, y1, x2, y2}, {x1, y2, x2, y2}, {x1, y1, x1, y2}}};
+            for (const auto& sd : sides) {
+                bool walled = false;
+                for (const char* kind : {"wall", "plan"})
+                    for (const Line& w : st[kind]) {
+                        if (w.floor != e.floor || w.w.size() < 5) continue;
+                        if (const int k = w.w[4] % 100; k == 3 || (k >= 15 && k <= 17)) continue;  // a post
+                        const bool along = sd[1] == sd[3] ? w.w[1] == sd[1] && w.w[3] == sd[1] && std::max(w.w[0], w.w[2]) > sd[0] && std::min(w.w[0], w.w[2]) < sd[2]
+                                                          : w.w[0] == sd[0] && w.w[2] == sd[0] && std::max(w.w[1], w.w[3]) > sd[1] && std::min(w.w[1], w.w[3]) < sd[3];
+                        if (!along) continue;
+                        walled = true;
+                        doors += kind == std::string("plan") && w.w.size() >= 5 && w.w[4] == 2;
+                    }
+                walledSides += walled;
+            }
+            EXPECT_EQ(walledSides, 1) << seed << ": the ベランダ walled on " << walledSides << " sides";
+            EXPECT_GE(doors, 1) << seed << ": no door to the ベランダ";
+        }
+    }
+    EXPECT_GT(verandas, 15);
+    EXPECT_GT(voids, 10);
+}
+
+// T plans among the saved seeds: a one-storey house whose wing stands off
+// its side's middle (a module of that side clear at either end at least),
+// under a gable whose ridge runs away from the main block and whose box is
+// dragged on into the main block half a module past where that ridge meets
+// the main roof's slope; the main roof a hip or a gable with a slope to the
+// wing.
+TEST(RandomHouses, SavedSeedsHaveTPlansWhoseWingRoofRunsIntoTheMainRoof) {
+    int tPlans = 0;
+    for (uint32_t seed = projgen::kSavedSeeds + 1; seed <= projgen::kSavedSeeds + 400; ++seed) {
+        const projgen::RandomHouse h = projgen::MakeRandomHouse(seed);
+        if (!h.shape.contains(QStringLiteral("a T plan"))) continue;
+        ++tPlans;
+        ASSERT_GE(h.roofs.size(), 2u) << seed;
+        const projgen::RandomRoof& top = h.roofs[0];
+        // The wing's gable: the floor-1 gable after the main roof.
+        const projgen::RandomRoof* wing = nullptr;
+        for (size_t k = 1; k < h.roofs.size(); ++k)
+            if (h.roofs[k].form == 1 || h.roofs[k].form == 2) wing = &h.roofs[k];
+        ASSERT_NE(wing, nullptr) << seed;
+        const bool east = wing->form == 1;  // its ridge along x: a wing to the east
+        // The main block's walls: the top roof's box less its eaves.
+        const int grow = h.shape.contains(QStringLiteral("over the eaves outline")) ? 480 : 0;
+        const int mx2 = top.bx - grow, my2 = top.by - grow, mx1 = top.ax + grow, my1 = top.ay + grow;
+        const int w1 = east ? wing->ay + grow : wing->ax + grow, w2 = east ? wing->by - grow : wing->bx - grow;
+        const int s1 = east ? my1 : mx1, s2 = east ? my2 : mx2;
+        EXPECT_GE(w1 - s1, 960) << seed << ": the wing at an end of its side";
+        EXPECT_GE(s2 - w2, 960) << seed << ": the wing at an end of its side";
+        const int reach = (w2 - w1) / 2 + 480, wall = east ? mx2 : my2, into = east ? wing->ax : wing->ay;
+        EXPECT_EQ(into, std::max(wall - reach, east ? (mx1 + mx2) / 2 : (my1 + my2) / 2)) << seed << ": the wing's roof not run into the main roof";
+        EXPECT_TRUE(top.form == 0 || top.form == (east ? 2 : 1)) << seed << ": the wing's ridge meets the main roof's gable end";
+    }
+    EXPECT_GT(tPlans, 5);
+}
+
+// The 入母屋 of the saved seeds, entered face by face over the eaves
+// outline half a module out from the top storey's walls: two long faces of
+// six corners and two end faces of four, each starting along its eave, the
+// hips rising a module in from every corner, the gables' foot level and the
+// ridge along the middle; no one-step roof on that storey.
+TEST(RandomHouses, SavedSeedsEnterAHipGableFaceByFace) {
+    int hipGables = 0;
+    for (uint32_t seed = projgen::kSavedSeeds + 1; seed <= projgen::kSavedSeeds + 100; ++seed) {
+        const projgen::RandomHouse h = projgen::MakeRandomHouse(seed);
+        if (h.faces.empty()) continue;
+        ++hipGables;
+        ASSERT_EQ(h.faces.size(), 4u) << seed;
+        std::array<size_t, 4> corners{};
+        int x1 = 1 << 30, y1 = 1 << 30, x2 = -(1 << 30), y2 = -(1 << 30);
+        for (size_t k = 0; k < 4; ++k) {
+            corners[k] = h.faces[k].outline.size();
+            for (const auto& [x, y] : h.faces[k].outline) x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+        }
+        EXPECT_EQ(corners, (std::array<size_t, 4>{4, 4, 6, 6})) << seed;
+        // Each gable's foot (an end face's top) picked off its ends and made 壁付.
+        ASSERT_EQ(h.kinds.size(), 2u) << seed;
+        for (size_t k = 0; k < 2; ++k) {
+            const auto [ax, ay] = h.faces[k].outline[2];
+            const auto [bx, by] = h.faces[k].outline[3];
+            const projgen::RandomKindChange& c = h.kinds[k];
+            EXPECT_EQ(c.kind, 6) << seed;
+            EXPECT_EQ((c.x - ax) * (by - ay), (c.y - ay) * (bx - ax)) << seed << ": the pick off the gable's foot";
+            const double t = ax == bx ? double(c.y - ay) / (by - ay) : double(c.x - ax) / (bx - ax);
+            EXPECT_TRUE(t > 0.1 && t < 0.9 && std::abs(t - 0.5) > 0.1) << seed << ": the pick near an end or past the ridge's end (t " << t << ')';
+        }
+        for (const projgen::RandomFace& f : h.faces) {
+            // The eave: the first edge, on the outline's box.
+            const auto [ax, ay] = f.outline[0];
+            const auto [bx, by] = f.outline[1];
+            EXPECT_TRUE((ay == by && (ay == y1 || ay == y2)) || (ax == bx && (ax == x1 || ax == x2))) << seed;
+            // The corners past the eave a module in from the outline's box.
+            for (size_t k = 2; k < f.outline.size(); ++k) {
+                const auto [x, y] = f.outline[k];
+                EXPECT_TRUE(x - x1 >= 960 && x2 - x >= 960 && y - y1 >= 960 && y2 - y >= 960) << seed << " corner " << k;
+            }
+        }
+        const int storey = h.faces[0].floor;
+        const int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+        for (const projgen::RandomRoof& r : h.roofs)
+            EXPECT_FALSE(r.floor == storey && cx > std::min(r.ax, r.bx) && cx < std::max(r.ax, r.bx) && cy > std::min(r.ay, r.by) && cy < std::max(r.ay, r.by))
+                << seed << ": a one-step roof under the 入母屋";
+        if (h.shape.contains(QStringLiteral("a wing"))) continue;  // the wing's rooms beside the block
+        // The eaves outline half a module out from the walls of the storey's rooms.
+        auto st = Statements(h.description);
+        int rx1 = 1 << 30, ry1 = 1 << 30, rx2 = -(1 << 30), ry2 = -(1 << 30);
+        for (const Line& r : st["room"])
+            if (r.floor == storey && r.w[4] != 6 && r.w[4] != 18 && r.w.size() >= 8 && r.w[7] < 10000)
+                rx1 = std::min({rx1, r.w[0], r.w[2]}), ry1 = std::min({ry1, r.w[1], r.w[3]}), rx2 = std::max({rx2, r.w[0], r.w[2]}),
+                ry2 = std::max({ry2, r.w[1], r.w[3]});
+        for (const projgen::RandomRoom& e : h.rooms)
+            if (e.floor == storey && e.tool == 13)
+                rx1 = std::min({rx1, e.ax, e.bx}), ry1 = std::min({ry1, e.ay, e.by}), rx2 = std::max({rx2, e.ax, e.bx}), ry2 = std::max({ry2, e.ay, e.by});
+        EXPECT_EQ((std::array<int, 4>{x1, y1, x2, y2}), (std::array<int, 4>{rx1 - 480, ry1 - 480, rx2 + 480, ry2 + 480})) << seed;
+    }
+    EXPECT_GT(hipGables, 10);
 }
 
 }  // namespace

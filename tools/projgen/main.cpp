@@ -1,8 +1,10 @@
 // projgen <house description> <data folder>: writes the project files of the
 // described house into the data folder.
 // projgen --random <seed> [data folder]: prints the random house of the seed
-// (its description, then its roofs as comments) and, given a folder, writes
-// its project files there (without the roofs, which the roof input enters).
+// (its description, then as comments what is entered over it: its roofs,
+// stairs, rooms by the room tool, faces and kind changes) and, given a
+// folder, writes its project files there (without those, which the design
+// program's tools enter).
 #include "base/run_error.h"
 #include "tools/projgen/house_gen.h"
 #include "tools/projgen/random_house.h"
@@ -34,6 +36,18 @@ int main(int argc, char** argv) {
             for (const projgen::RandomRoof& r : h.roofs)
                 text += QStringLiteral("# roof floor %1 form %2 (%3,%4)-(%5,%6) pitch %7 eave %8\n")
                             .arg(r.floor).arg(r.form).arg(r.ax).arg(r.ay).arg(r.bx).arg(r.by).arg(r.pitch).arg(r.eave);
+            for (const projgen::RandomStair& st : h.stairs)
+                text += QStringLiteral("# stair floor %1 (%2,%3) (%4,%5) (%6,%7)\n")
+                            .arg(st.floor).arg(st.ax).arg(st.ay).arg(st.bx).arg(st.by).arg(st.cx).arg(st.cy);
+            for (const projgen::RandomRoom& r : h.rooms)
+                text += QStringLiteral("# room floor %1 tool %2 (%3,%4)-(%5,%6)\n").arg(r.floor).arg(r.tool).arg(r.ax).arg(r.ay).arg(r.bx).arg(r.by);
+            for (const projgen::RandomFace& f : h.faces) {
+                text += QStringLiteral("# face floor %1").arg(f.floor);
+                for (const auto& [x, y] : f.outline) text += QStringLiteral(" (%1,%2)").arg(x).arg(y);
+                text += u'\n';
+            }
+            for (const projgen::RandomKindChange& k : h.kinds)
+                text += QStringLiteral("# kind floor %1 at (%2,%3) to %4\n").arg(k.floor).arg(k.x).arg(k.y).arg(k.kind);
             std::fputs(text.toUtf8().constData(), stdout);
             if (args.size() >= 4) {
                 QDir().mkpath(args[3]);

@@ -26,6 +26,7 @@ struct Rect {
 struct Room {
     Rect r;
     int type;
+    bool entered = false;  // entered with the room tool, not written in the description
 };
 
 // A cut corner: the cell (x, y) of the floor's grid halved by a wall at 45
@@ -85,6 +86,10 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
     // the seeds below stay as they were.
     const bool extended = seed >= kExtendedSeeds;
     Gen x(seed * 2654435761u + 0x9e3779b9u);
+    // The saved seeds' shapes after their stairs: ベランダ over the storey
+    // below, the 吹抜 by the room tool, T plans, a 入母屋 face by face.
+    const bool saved = seed >= kSavedSeeds;
+    Gen v(seed * 3266489917u + 0x27d4eb2fu);
     RandomHouse out;
     out.code = QStringLiteral("R%1").arg(seed % 100000, 5, 10, QLatin1Char('0'));
     QStringList shape;
@@ -120,6 +125,20 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
         shape << (wingSide == 1 ? "a wing to the east" : "a wing to the south");
     } else if (wingDrawn) {
         g.chance(50), g.pick(2, 3), g.pick(2, 3), g.pick(0, 2);  // the wing's draws, kept in step
+    }
+    // Saved, one storey: most often the wing off the middle of its
+    // side (a module of the side clear at each end at least), a T plan
+    // whose wing's roof runs into the main roof.
+    bool tPlan = false;
+    if (saved && wingSide > 0 && storeys == 1 && v.chance(70)) {
+        const int side = wingSide == 1 ? main.d() : main.w(), span = wingSide == 1 ? wing.d() : wing.w();
+        if (side - span >= 2) {
+            const int o = (side - span) / 2;
+            if (wingSide == 1) wing.y1 = o, wing.y2 = o + span;
+            else wing.x1 = o, wing.x2 = o + span;
+            tPlan = true;
+            shape << "a T plan";
+        }
     }
     std::vector<Rect> courtParts;
     if (court) {
@@ -220,7 +239,6 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
     // where one of its rooms holds the place. The stair is entered with
     // 階段設定 on both floors it joins (上り below, 下り above) when the
     // design stage enters the roofs.
-    const bool saved = seed >= kSavedSeeds;
     Gen n(seed * 2246822519u + 0x85ebca6bu);
     if (saved) {
         // The hall cut out of the rooms it lies in: each such room less the
@@ -264,6 +282,46 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
                 shape << QStringLiteral("a stair from floor %1 to %2 entered on both").arg(f).arg(f + 1);
                 break;
             }
+        }
+    }
+
+    // Saved: the 吹抜 dragged with the room tool (its row and its crosses as
+    // the tool stores them); on some upper storeys a ベランダ a module deep
+    // over the rooms of the storey below, on a side the storey is set back
+    // from, open (no walls of its own) and a door to it. The roof below
+    // leaves that strip to the ベランダ.
+    std::array<int, 4> balconySide{-1, -1, -1, -1};  // per floor below: the strip's side, 0 N, 1 E, 2 S, 3 W
+    if (saved) {
+        for (int f = 2; f <= storeys; ++f)
+            for (Room& r : fl[size_t(f)].rooms)
+                if (r.type == 15) {
+                    r.entered = true;
+                    out.rooms.push_back({f, 13, r.r.x1 * M, r.r.y1 * M, r.r.x2 * M, r.r.y2 * M});
+                }
+        for (int f = 2; f <= storeys; ++f) {
+            if (!v.chance(55)) continue;
+            const Rect lo = fl[size_t(f - 1)].box, hi = fl[size_t(f)].box;
+            std::vector<std::pair<Rect, int>> strips;
+            if (hi.y1 > lo.y1) strips.push_back({{lo.x1, lo.y1, lo.x2, hi.y1}, 0});
+            if (hi.y2 < lo.y2) strips.push_back({{lo.x1, hi.y2, lo.x2, lo.y2}, 2});
+            if (hi.x1 > lo.x1) strips.push_back({{lo.x1, hi.y1, hi.x1, hi.y2}, 3});
+            if (hi.x2 < lo.x2) strips.push_back({{hi.x2, hi.y1, lo.x2, hi.y2}, 1});
+            // Over rooms of the storey below in every cell: no 吹抜, no cut corner.
+            std::erase_if(strips, [&](const std::pair<Rect, int>& st) {
+                for (int cx = st.first.x1; cx < st.first.x2; ++cx)
+                    for (int cy = st.first.y1; cy < st.first.y2; ++cy) {
+                        bool in = false;
+                        for (const Room& o : fl[size_t(f - 1)].rooms) in = in || (o.r.has(cx, cy) && o.type != 15);
+                        if (!in || fl[size_t(f - 1)].cut.has(cx, cy)) return true;
+                    }
+                return false;
+            });
+            if (strips.empty()) continue;
+            const auto& [b, side] = strips[size_t(v.pick(0, int(strips.size()) - 1))];
+            fl[size_t(f)].outdoor.push_back({b, 18, true});
+            balconySide[size_t(f - 1)] = side;
+            out.rooms.push_back({f, 16, b.x1 * M, b.y1 * M, b.x2 * M, b.y2 * M});
+            shape << QStringLiteral("a ベランダ on floor %1 over the rooms below").arg(f);
         }
     }
 
@@ -343,6 +401,7 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
         d << QStringLiteral("area %1 %2").arg(f).arg(cells * 1.82 * 1.82, 0, 'f', 2);
         // Rooms; the cut corner's room as two boxes and a triangle.
         for (const Room& r : F.rooms) {
+            if (r.entered) continue;
             ++roomCode;
             const int code = 10 * (1 + (roomCode - 1) / 9) + 1 + (roomCode - 1) % 9;
             const Cut& c = F.cut;
@@ -370,6 +429,7 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
             }
         }
         for (const Room& r : F.outdoor) {
+            if (r.entered) continue;
             ++roomCode;
             d << QStringLiteral("room ") + Words({r.r.x1 * M, r.r.y1 * M, r.r.x2 * M, r.r.y2 * M, r.type, 0, 0,
                                                    10 * (1 + (roomCode - 1) / 9) + 1 + (roomCode - 1) % 9});
@@ -505,7 +565,21 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
                                                     : (r.line == b.r.x1 || r.line == b.r.x2) && r.a < b.r.y2 && r.b > b.r.y1;
                     if (!faces) continue;
                     const int lo = std::max(A, (r.horizontal ? b.r.x1 : b.r.y1) * M);
-                    const int s = lo + 240;
+                    int s = lo + 240;
+                    // One entered over the storey below: the first place
+                    // along it clear of the openings drawn (the windows left
+                    // out before it are not in the wall).
+                    if (b.entered) {
+                        const int hi = std::min(B, (r.horizontal ? b.r.x2 : b.r.y2) * M);
+                        const auto clear = [&](int p) {
+                            for (const Opening& o : openings)
+                                if (p < o.e + 240 && p + 480 > o.s - 240) return false;
+                            return p >= A + 240 && p + 480 <= B - 240;
+                        };
+                        while (!clear(s) && s + 480 + 240 < hi) s += 240;
+                        if (clear(s)) openings.push_back({s, s + 480, QStringLiteral("2 2002 1800 1800 0")});
+                        continue;
+                    }
                     if (freeSpan(s, s + 480)) openings.push_back({s, s + 480, QStringLiteral("2 2002 1800 1800 0")});
                 }
             } else if (g.chance(80)) {
@@ -654,8 +728,18 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
     const int grow = overEaves ? 480 : 0;
     {
         const Rect top = fl[size_t(storeys)].box;
-        const int form = g.chance(40) ? 0 : (top.w() >= top.d() ? 1 : 2);
+        int form = g.chance(40) ? 0 : (top.w() >= top.d() ? 1 : 2);
+        // A T plan's wing runs into a slope of the main roof, not its gable end.
+        if (tPlan && form == wingSide) form = 0;
         const auto b = box(top, grow);
+        // Saved: now and then a 入母屋 entered face by face over the eaves
+        // outline a half module out: hips up a module from each corner, the
+        // gables' verges from there to the ridge, the end faces' tops level
+        // at the gables' foot.
+        const auto e = box(top, 480);
+        const bool alongX = top.w() >= top.d();
+        const int L = alongX ? e[2] - e[0] : e[3] - e[1], D = alongX ? e[3] - e[1] : e[2] - e[0], k = M;
+        const bool hipGable = saved && !court && !tPlan && v.chance(35) && L >= 3 * M && D >= 3 * M;
         if (court) {
             // Each part of the courtyard plan under a hip over its own eaves outline.
             for (const Rect& r : courtParts) {
@@ -663,6 +747,21 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
                 out.roofs.push_back({1, 0, c[0], c[1], c[2], c[3], pitch});
             }
             shape << "a hip over each part of the courtyard plan";
+        } else if (hipGable) {
+            const auto at = [&](int u, int w) { return alongX ? std::pair<int, int>{e[0] + u, e[1] + w} : std::pair<int, int>{e[0] + w, e[1] + u}; };
+            const int h = D / 2;
+            // The end faces first: a pick on a gable's foot then finds the
+            // foot before the verges over it.
+            out.faces.push_back({storeys, {at(L, 0), at(L, D), at(L - k, D - k), at(L - k, k)}});
+            out.faces.push_back({storeys, {at(0, D), at(0, 0), at(k, k), at(k, D - k)}});
+            out.faces.push_back({storeys, {at(0, 0), at(L, 0), at(L - k, k), at(L - k, h), at(k, h), at(k, k)}});
+            out.faces.push_back({storeys, {at(L, D), at(0, D), at(k, D - k), at(k, h), at(L - k, h), at(L - k, D - k)}});
+            // Each gable's foot, stored a ridge by the face tool, made 壁付.
+            for (const int u : {L - k, k}) {
+                const auto [px, py] = at(u, (k + h) / 2);
+                out.kinds.push_back({storeys, px, py, 6});
+            }
+            shape << "a 入母屋 on top entered face by face";
         } else {
             out.roofs.push_back({storeys, form, b[0], b[1], b[2], b[3], pitch});
             shape << (form == 0 ? "a hip on top" : "a gable on top");
@@ -690,6 +789,7 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
         if (hi.x1 > lo.x1) strips.push_back({{lo.x1, hi.y1, hi.x1, hi.y2}, 3});
         if (hi.x2 < lo.x2) strips.push_back({{hi.x2, hi.y1, lo.x2, hi.y2}, 1});
         for (const Strip& s : strips) {
+            if (balconySide[size_t(f)] == s.eave) continue;  // under the ベランダ of the storey above
             std::array<int, 4> b = box(s.r, 0);
             // The eaves outline beyond the block's outer sides only.
             if (s.r.x1 == lo.x1) b[0] -= grow;
@@ -706,7 +806,14 @@ RandomHouse MakeRandomHouse(uint32_t seed) {
         else b[1] = wing.y1 * M;
         // The ridge away from the main block; extended, as often along it,
         // the gable's eave against the main block's higher wall.
-        const bool eaveAgainst = extended && x.chance(50);
+        const bool eaveAgainst = extended && x.chance(50) && !tPlan;
+        // A T plan's wing roof dragged on into the main block half a module
+        // past where its ridge meets the main roof's slope (valleys there).
+        if (tPlan) {
+            const int reach = (wingSide == 1 ? wing.d() : wing.w()) * M / 2 + 480;
+            if (wingSide == 1) b[0] = std::max(main.x2 * M - reach, (main.x1 + main.x2) * M / 2);
+            else b[1] = std::max(main.y2 * M - reach, (main.y1 + main.y2) * M / 2);
+        }
         out.roofs.push_back({1, (wingSide == 1) != eaveAgainst ? 1 : 2, b[0], b[1], b[2], b[3], pitch});
         shape << (eaveAgainst ? "a gable over the wing, its eave against the main block's wall" : "a gable over the wing against the main block");
     }

@@ -9,6 +9,7 @@
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace projgen {
@@ -33,11 +34,37 @@ struct RandomStair {
     int ax, ay, bx, by, cx, cy;
 };
 
+// A room dragged with 部屋割's room tool (the palette's tool number: 13
+// 吹抜, 16 ベランダ) from (ax, ay) to (bx, by) on `floor`, plan units as the
+// roofs'. The tool stores the row and its marks as the program does.
+struct RandomRoom {
+    int floor, tool;
+    int ax, ay, bx, by;
+};
+
+// A roof face entered with 屋根面作成 by 軒基準: its outline picked corner by
+// corner and back to the first, then the eave (the edge from the first
+// corner to the second) picked at its middle; plan units as the roofs'.
+struct RandomFace {
+    int floor;
+    std::vector<std::pair<int, int>> outline;
+};
+
+// A roof line picked with 設定内容を表示する線 (roof tool 7) at (x, y) on
+// `floor` and given `kind` by 種類変更: as a user marks a 入母屋's gable
+// foot, which the face tool stores as a ridge, 壁付 (6).
+struct RandomKindChange {
+    int floor, x, y, kind;
+};
+
 struct RandomHouse {
     QString code;         // the project code
     QString description;  // the house in house_gen.h's format, placed on the hand-entry lattice
     std::vector<RandomRoof> roofs;
     std::vector<RandomStair> stairs;  // entered with the roofs, before the plan is saved
+    std::vector<RandomRoom> rooms;    // entered with the room tool before the stairs
+    std::vector<RandomFace> faces;    // entered face by face after the roofs
+    std::vector<RandomKindChange> kinds;  // changed after the faces
     QString shape;        // what the house holds, in a few words
 };
 
@@ -50,7 +77,11 @@ inline constexpr uint32_t kExtendedSeeds = 10000;
 
 // The seeds from which the houses are made as the design program saves them
 // (a stream of their own again): stairs entered with 階段設定 on both floors
-// they join, in halls of their own, up to a third storey.
+// they join, in halls of their own, up to a third storey; ベランダ over
+// rooms of the storey below with no walls of their own and the 吹抜 entered
+// with the room tool; T plans, a wing off the middle of a side whose roof
+// runs into the main roof and meets it in valleys; a 入母屋 on top entered
+// face by face.
 inline constexpr uint32_t kSavedSeeds = 20000;
 
 // The house of a seed; the same seed gives the same house.
