@@ -94,8 +94,8 @@ TEST(LargeHouseIndexes, InteriorElevationRoomSetsFiledEqualThePlainScan) {
 // Counted, not timed: the rows the hidden tests try for every room of the
 // dense fixture house tiled 1, 2 x 2 and 4 x 4 (4 and 16 times the plan and
 // its rooms). Filed, a hidden test asks a few cells along its line of sight,
-// so the rows grow as the house times its rooms (15.8 and 15.1 today: every
-// room still puts each element of its floor through the side tests);
+// so the rows grow no faster than the house times its rooms (the work per
+// room is checked below);
 // trying every element (the check that the count can fail) they grow as the
 // house squared times its rooms, more than 32 from 1 to 4 times.
 TEST(LargeHouseGrowth, InteriorElevationRoomSetsWorkGrowsAsTheHouseTimesItsRooms) {
@@ -115,6 +115,42 @@ TEST(LargeHouseGrowth, InteriorElevationRoomSetsWorkGrowsAsTheHouseTimesItsRooms
             EXPECT_LE(second, 17.0) << at[1] << " " << at[2];
         } else {
             EXPECT_GT(first, 32.0) << at[0] << " " << at[1];
+        }
+    }
+}
+
+// Counted, not timed: the rows each room's set puts through a side test or
+// tries in a hidden test, per room, on the dense fixture house tiled 1,
+// 2 x 2 and 4 x 4. A room works out the rows across its box (the bands
+// through it grow as the side of the house, 2 per 4 times) and what their
+// hidden tests ask near the room; putting every row of the floor through
+// the four sides (the check that the count can fail) grows as the house, 4
+// per 4 times.
+TEST(LargeHouseGrowth, InteriorElevationRoomSetWorkPerRoomGrowsAsTheSideOfTheHouse) {
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain);
+        double perRoom[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            testing_support::TempProgramFolder pf;
+            ASSERT_TRUE(OpenTiled(pf, QStringLiteral("dense_house.txt"), 1 << i));
+            const long long before = RoomPlanRowsTried + RoomPlanRowsVisited;
+            int rooms = 0;
+            EveryRoom([&](int, int, const RoomPickFloor& floor, const RoomBox& b) {
+                // The plain pass tries every row at every hidden test: only
+                // every fifth room of the 4 x 4 house.
+                if (plain && i == 2 && rooms % 5 != 0) return void(++rooms);
+                RoomPlanSet(floor.filing, b, plain);
+                ++rooms;
+            });
+            const int asked = plain && i == 2 ? (rooms + 4) / 5 : rooms;
+            perRoom[i] = double(RoomPlanRowsTried + RoomPlanRowsVisited - before) / std::max(asked, 1);
+        }
+        const double first = perRoom[1] / perRoom[0], second = perRoom[2] / perRoom[1];
+        if (!plain) {
+            EXPECT_LE(first, 3.0) << perRoom[0] << " " << perRoom[1];
+            EXPECT_LE(second, 3.0) << perRoom[1] << " " << perRoom[2];
+        } else {
+            EXPECT_GT(second, 3.9) << perRoom[1] << " " << perRoom[2];
         }
     }
 }
