@@ -2,15 +2,17 @@
 // each as its window's 自動作成 runs it (the tool code 99) after the project
 // is loaded for that drawing: the sill plan (土台伏図, DodaiCmd) and the roof
 // framing plan (小屋伏図, the roof data YaneDataGen then KoyaCmd; at 16 x
-// the roof data's outer wall length is past its field, told in one box), on
-// the two-storey house of tools/projgen (its
-// roof rings numbered as faces) tiled 1 x 1, 2 x 2 and 4 x 4. "growth" (16x
+// the roof data's outer wall length is past its field, told in one box) on
+// the two-storey house of tools/projgen, and the column plan (柱, HasiraCmd)
+// on the full house drawn at half size, each (its roof rings numbered as
+// faces) tiled 1 x 1, 2 x 2 and 4 x 4. "growth" (16x
 // over 4x) and "growth4" (4x over 1x) are processor-time ratios (linear work
 // stays near 4, n log n near 5); "rows_<size>" the rows each plan's table
 // holds after the run, "errors" the run-time errors the runs reported.
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "platform/msgbox.h"
+#include "structure/columns/hasira.h"
 #include "structure/roof_framing/koya.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/shell/state.h"
@@ -33,9 +35,9 @@ namespace {
 // The house tiled n x n in a program folder of its own, with the master
 // files the generators read.
 struct FramingHouse {
-    explicit FramingHouse(int n) {
-        const projgen::House one = projgen::ParseHouse(QString::fromUtf8(
-            testing_support::ReadAll(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/two_storey.txt")))));
+    FramingHouse(const char* file, int n) {
+        const projgen::House one = projgen::ParseHouse(QString::fromUtf8(testing_support::ReadAll(
+            testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + QLatin1String(file)))));
         code = one.code;
         projgen::WriteHouse(projgen::TileHouse(projgen::NumberRoofRings(one), n, n), folder.dataPath());
         for (const char* name : {"KSIZE.K", "ZAISET.K", "ZAI01.K"})
@@ -55,10 +57,13 @@ struct FramingHouse {
     QString code;
 };
 
-const FramingHouse& House(int s) {
-    static std::unique_ptr<FramingHouse> houses[3];
-    if (!houses[s]) houses[s] = std::make_unique<FramingHouse>(1 << s);
-    return *houses[s];
+// The two-storey house (0) or the full house at half size (1), whose 4 x 4
+// tiling stays inside the 16-bit plan and which has columns of every kind.
+const FramingHouse& House(int which, int s) {
+    static std::unique_ptr<FramingHouse> houses[2][3];
+    if (!houses[which][s])
+        houses[which][s] = std::make_unique<FramingHouse>(which ? "dense_house.txt" : "two_storey.txt", 1 << s);
+    return *houses[which][s];
 }
 
 void Count(benchmark::State& state, const char* what, const int (&n)[3]) {
@@ -76,7 +81,7 @@ int SumOverFloors(const base::Table<int16_t, 1>& count) {
 // One plan: `drawState`/`request` the load, `generate` the run, `rows` the
 // rows of its table afterwards.
 template <class Generate, class Rows>
-void FramingGrowth(benchmark::State& state, int drawState, int request, Generate&& generate, Rows&& rows) {
+void FramingGrowth(benchmark::State& state, int which, int drawState, int request, Generate&& generate, Rows&& rows) {
     platform::ScriptedMsgBoxes boxes;
     int errors = 0, counted[3] = {};
     base::SetReporter([&errors](int) {
@@ -85,7 +90,7 @@ void FramingGrowth(benchmark::State& state, int drawState, int request, Generate
     });
     const int reps[3] = {16, 4, 1};
     const auto t = bench_support::GrowthSeconds(
-        state, reps, [&](int s) { House(s).Load(drawState, request); },
+        state, reps, [&](int s) { House(which, s).Load(drawState, request); },
         [&](int s) {
             const double sec = bench_support::ThreadSeconds([&] {
                 structure::StructToolCode = {};
@@ -104,13 +109,18 @@ void FramingGrowth(benchmark::State& state, int drawState, int request, Generate
 }
 
 void BM_SillPlanGrowth(benchmark::State& state) {
-    FramingGrowth(state, 2, 3, [] { structure::DodaiCmd(); }, [] { return int(structure::SillFramingCount) - 1; });
+    FramingGrowth(state, 0, 2, 3, [] { structure::DodaiCmd(); }, [] { return int(structure::SillFramingCount) - 1; });
 }
 BENCHMARK(BM_SillPlanGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void BM_ColumnPlanGrowth(benchmark::State& state) {
+    FramingGrowth(state, 1, 3, 4, [] { structure::HasiraCmd(); }, [] { return SumOverFloors(structure::ColumnCount); });
+}
+BENCHMARK(BM_ColumnPlanGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_RoofFramingPlanGrowth(benchmark::State& state) {
     FramingGrowth(
-        state, 4, 5,
+        state, 0, 4, 5,
         [] {
             structure::roof_data::YaneDataGen();
             structure::StructToolCode.code = 99;
