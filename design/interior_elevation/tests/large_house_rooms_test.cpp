@@ -15,6 +15,8 @@
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace design::interior_elevation {
 namespace {
 
@@ -89,6 +91,48 @@ TEST(LargeHouseIndexes, InteriorElevationRoomSetsFiledEqualThePlainScan) {
     }
     EXPECT_GT(rooms, 450);
     EXPECT_GT(hiddenAsked, 400) << "the sets ask the hidden test";
+}
+
+// Small floors drawn at random on a coarse lattice, so that rows meet, run
+// along one another, cross the room's sides and stand in front of one
+// another in every order: upright, level and slanting walls, openings,
+// hanging and waist walls, bay windows' waist walls, columns, rows of kind
+// 0 that keep their fields and empty rows. Every room box asked (inside,
+// across and beside the rows) gets the set the pass over every row gives.
+TEST(LargeHouseIndexes, InteriorElevationRoomSetsOfRandomFloorsEqualThePlainScan) {
+    std::mt19937 random(20261228);
+    const auto at = [&](int n) { return int16_t(120 * int(random() % unsigned(n))); };
+    const int kinds[] = {1, 1, 1, 1, 2, 4, 6, 8, 18, 318, 301, 3, 9, 12, 100, 0};
+    int compared = 0, left = 0;
+    for (int floor = 0; floor < 300; ++floor) {
+        std::vector<TenkElemRow> elems;
+        const int n = 10 + int(random() % 40);
+        for (int i = 0; i < n; ++i) {
+            const int kind = kinds[random() % (sizeof kinds / sizeof kinds[0])];
+            int16_t x1 = at(21), y1 = at(21), x2 = x1, y2 = y1;
+            switch (random() % 4) {
+                case 0: y2 = at(21); break;                 // upright
+                case 1: x2 = at(21); break;                 // level
+                case 2: x2 = at(21), y2 = at(21); break;    // slanting (or a point)
+                default: break;                             // a point
+            }
+            if (kind % 100 == 3 || kind % 100 == 9 || kind % 100 == 12) x2 = 0, y2 = 0;  // a column
+            elems.push_back({x1, y1, x2, y2, int16_t(kind), 0, 0, 0, 0});
+        }
+        const RoomPlanFiling filing(elems);
+        for (int r = 0; r < 8; ++r) {
+            int minX = at(21), maxX = at(21), minY = at(21), maxY = at(21);
+            if (minX > maxX) std::swap(minX, maxX);
+            if (minY > maxY) std::swap(minY, maxY);
+            const RoomBox b{minX, maxX, minY, maxY};
+            const auto plain = RoomPlanSet(filing, b, true);
+            EXPECT_EQ(RoomPlanSet(filing, b), plain) << "floor " << floor << " room " << r;
+            ++compared;
+            left += int(plain.size());
+        }
+    }
+    EXPECT_EQ(compared, 2400);
+    EXPECT_GT(left, 10000) << "the rooms keep rows to compare";
 }
 
 // Counted, not timed: the rows the hidden tests try for every room of the
