@@ -10,6 +10,7 @@
 // BM_YaneDataGenTiledGrowth its growth on that house tiled 2 x 2 and 4 x 4.
 #include "base/bytes.h"
 #include "base/record_file.h"
+#include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "platform/msgbox.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
@@ -203,16 +204,27 @@ void BM_YaneDataGenThreeFloor(benchmark::State& state) {
 BENCHMARK(BM_YaneDataGenThreeFloor)->Unit(benchmark::kMillisecond);
 
 // The same house tiled 1 x 1, 2 x 2 and 4 x 4 (growth in processor time as
-// BM_YaneDataGenGrowth; "boxes" the messages the runs showed, a full table
-// among them).
+// BM_YaneDataGenGrowth; "boxes" the messages the runs showed). The 4 x 4
+// house needs more rows than the roof data holds (MaxRows): its run stops
+// with error 9 and writes nothing, so "growth" is that of a cut run and
+// only "growth4" compares whole ones.
 void BM_YaneDataGenTiledGrowth(benchmark::State& state) {
     platform::ScriptedMsgBoxes boxes;
     static const RoofHouse houses[3] = {RoofHouse(1), RoofHouse(2), RoofHouse(4)};
-    int elements[3] = {};
+    int elements[3] = {}, errors[3] = {}, lastError = 0;
     const int reps[3] = {16, 4, 1};
+    int size = 0;
+    base::SetReporter([&](int n) {
+        ++errors[size];
+        lastError = n;
+        return base::TrapAnswer::Leave;
+    });
     const auto t = bench_support::GrowthSeconds(
         state, reps,
-        [&](int s) { houses[s].Load(); },
+        [&](int s) {
+            size = s;
+            houses[s].Load();
+        },
         [&](int s) {
             const double sec = bench_support::ThreadSeconds([] { structure::roof_data::YaneDataGen(); });
             elements[s] = int(structure::ReadRoofData(structure::StructFilePath(QStringLiteral(".K7")))
@@ -223,6 +235,13 @@ void BM_YaneDataGenTiledGrowth(benchmark::State& state) {
     state.counters["roof_elements_1x"] = elements[0];
     state.counters["roof_elements_4x"] = elements[1];
     state.counters["roof_elements_16x"] = elements[2];
+    // Runs that met a run-time error (the 16 x house's rows pass the roof
+    // data's 2000), and the last error's number.
+    state.counters["errors_1x"] = errors[0];
+    state.counters["errors_4x"] = errors[1];
+    state.counters["errors_16x"] = errors[2];
+    state.counters["last_error"] = lastError;
+    base::SetReporter({});
     state.counters["boxes"] = double(boxes.shown().size());
     bench_support::GrowthCounters(state, t);
 }
