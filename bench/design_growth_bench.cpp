@@ -489,12 +489,13 @@ BENCHMARK(BM_RoofTidyGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_InteriorElevationsGrowth(benchmark::State& state) {
     namespace ie = design::interior_elevation;
     testing_support::TempProgramFolder pf;
-    int rooms[3] = {}, errors[3] = {};
+    int rooms[3] = {}, errors[3] = {}, rows[3] = {};
     const int reps[3] = {4, 2, 1};
     const auto t = bench_support::GrowthSeconds(
         state, reps, [&](int s) { bench_support::LoadTiledDesignHouse(pf, 1 << s, "dense_house.txt"); },
         [&](int s) {
             int n = 0;
+            const long long rowsBefore = ie::RoomPlanRowsVisited + ie::RoomPlanRowsTried;
             const double sec = bench_support::ThreadSeconds([&] {
                 for (int f = 1; f <= 2; ++f) {
                     std::optional<ie::RoomPickFloor> filed;
@@ -527,10 +528,14 @@ void BM_InteriorElevationsGrowth(benchmark::State& state) {
                 }
             });
             rooms[s] = n;
+            rows[s] = int(ie::RoomPlanRowsVisited + ie::RoomPlanRowsTried - rowsBefore);
             return sec;
         });
     Count(state, "rooms", rooms);
     Count(state, "errors", errors);
+    // The rows the room sets put through a side test or tried in a hidden
+    // test, at the last run of each size.
+    Count(state, "rows", rows);
     bench_support::GrowthCounters(state, t);
 }
 BENCHMARK(BM_InteriorElevationsGrowth)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);

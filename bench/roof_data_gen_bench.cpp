@@ -5,17 +5,23 @@
 // BM_YaneDataGenGrowth generates the roof data of 1, 4 and 16 such houses in
 // rows of four (1x, 4x, 16x: up to 64 faces) and
 // reports "growth" (16x over 4x) and "growth4" (4x over 1x) in processor time
-// (linear work stays near 4, n log n near 5).
+// (linear work stays near 4, n log n near 5). BM_YaneDataGenThreeFloor is
+// the generation on the three-floor fixture house of tools/projgen, and
+// BM_YaneDataGenTiledGrowth its growth on that house tiled 2 x 2 and 4 x 4.
 #include "base/bytes.h"
 #include "base/record_file.h"
+#include "base/run_error.h"
 #include "base/testing/test_support.h"
+#include "platform/msgbox.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/roof_framing/roof_data/tests/roof_data_test_support.h"
 #include "structure/shell/state.h"
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/tables.h"
+#include "tools/projgen/house_gen.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
@@ -157,6 +163,89 @@ void BM_YaneDataGenGrowth(benchmark::State& state) {
     bench_support::GrowthCounters(state, t);
 }
 BENCHMARK(BM_YaneDataGenGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The three-floor fixture house of tools/projgen, its roof rings numbered
+// as faces (projgen::NumberRoofRings), tiled n x n, in a program folder of
+// its own with the master files the generation reads.
+struct RoofHouse {
+    explicit RoofHouse(int n) {
+        const projgen::House one = projgen::ParseHouse(QString::fromUtf8(testing_support::ReadAll(
+            testing_support::SourceFile(QStringLiteral("tools/projgen/houses/three_floor.txt")))));
+        code = one.code;
+        projgen::WriteHouse(projgen::TileHouse(projgen::NumberRoofRings(one), n, n), folder.dataPath());
+        for (const char* name : {"KSIZE.K", "ZAISET.K", "ZAI01.K"})
+            QFile::copy(testing_support::BuildProgramFolder() + QLatin1String(name), folder.file(QLatin1String(name)));
+    }
+    // Loaded as 小屋伏図作成 loads it.
+    void Load() const {
+        structure::ResetStartState();
+        structure::InitTables();
+        structure::StructStringTable(1) = folder.dataPath();
+        structure::ProjectCode = code;
+        structure::StructDrawState = 4;
+        structure::StructFileRequest = 5;
+        structure::KozoLoad();
+    }
+    testing_support::TempProgramFolder folder;
+    QString code;
+};
+
+// The roof data of the three-floor fixture house (tools/projgen), loaded as
+// the structural program loads it: each iteration generates it again.
+void BM_YaneDataGenThreeFloor(benchmark::State& state) {
+    platform::ScriptedMsgBoxes boxes;
+    static const RoofHouse house(1);
+    house.Load();
+    for (auto _ : state) structure::roof_data::YaneDataGen();
+    const structure::RoofData d = structure::ReadRoofData(structure::StructFilePath(QStringLiteral(".K7")));
+    state.counters["roof_elements"] = double(d.elements().size());
+    state.counters["boxes"] = double(boxes.shown().size());
+}
+BENCHMARK(BM_YaneDataGenThreeFloor)->Unit(benchmark::kMillisecond);
+
+// The same house tiled 1 x 1, 2 x 2 and 4 x 4 (growth in processor time as
+// BM_YaneDataGenGrowth; "boxes" the messages the runs showed). The 4 x 4
+// house needs more rows than the roof data holds (MaxRows): its run stops
+// with error 9 and writes nothing, so "growth" is that of a cut run and
+// only "growth4" compares whole ones.
+void BM_YaneDataGenTiledGrowth(benchmark::State& state) {
+    platform::ScriptedMsgBoxes boxes;
+    static const RoofHouse houses[3] = {RoofHouse(1), RoofHouse(2), RoofHouse(4)};
+    int elements[3] = {}, errors[3] = {}, lastError = 0;
+    const int reps[3] = {16, 4, 1};
+    int size = 0;
+    base::SetReporter([&](int n) {
+        ++errors[size];
+        lastError = n;
+        return base::TrapAnswer::Leave;
+    });
+    const auto t = bench_support::GrowthSeconds(
+        state, reps,
+        [&](int s) {
+            size = s;
+            houses[s].Load();
+        },
+        [&](int s) {
+            const double sec = bench_support::ThreadSeconds([] { structure::roof_data::YaneDataGen(); });
+            elements[s] = int(structure::ReadRoofData(structure::StructFilePath(QStringLiteral(".K7")))
+                                  .elements()
+                                  .size());
+            return sec;
+        });
+    state.counters["roof_elements_1x"] = elements[0];
+    state.counters["roof_elements_4x"] = elements[1];
+    state.counters["roof_elements_16x"] = elements[2];
+    // Runs that met a run-time error (the 16 x house's rows pass the roof
+    // data's 2000), and the last error's number.
+    state.counters["errors_1x"] = errors[0];
+    state.counters["errors_4x"] = errors[1];
+    state.counters["errors_16x"] = errors[2];
+    state.counters["last_error"] = lastError;
+    base::SetReporter({});
+    state.counters["boxes"] = double(boxes.shown().size());
+    bench_support::GrowthCounters(state, t);
+}
+BENCHMARK(BM_YaneDataGenTiledGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "shared/geometry/box_grid.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace design::interior_elevation {
 
@@ -208,12 +209,167 @@ bool Hidden(const std::vector<TenkElemRow>& elems, size_t i, int side, const Roo
     }
 }
 
+// A room's set worked out only where it can change: the rows a side test
+// cuts or keeps (those across the room's box, upright or level), the rows no
+// side test touches (slanting ones, and rows of kind 0 that keep their
+// fields) and, on demand, the rows the hidden tests ask. Every other row lies
+// wholly beyond a side it runs across and that side's test deletes it, but
+// until then it can stand in front of another: so each row's state after
+// each side is worked out when asked, from its state after the side before
+// and its own hidden test on that side, which asks the rows before it in the
+// state of this side and those after it in that of the side before, as the
+// pass over every row in turn leaves them. Nothing asked is older than what
+// asks it, so the recursion ends; one that runs too deep gives up and the
+// pass over every row is taken.
+class LazyRoomSet {
+public:
+    struct TooDeep {};
+
+    LazyRoomSet(const RoomPlanFiling& filed, const RoomBox& b) : filed_(filed), b_(b) { memo_.reserve(256); }
+
+    // The state of row k once side s (0: as filed) has been passed over it.
+    TenkElemRow After(int k, int s) {
+        const TenkElemRow& filedRow = filed_.elems()[size_t(k)];
+        if (s == 0) return filedRow;
+        Memo& m = memo_[k];
+        if (m.known & (1u << s)) return m.v[size_t(s)];
+        if (depth_ > kMaxDepth) throw TooDeep{};
+        ++depth_;
+        TenkElemRow row = After(k, s - 1);
+        if (KindOf(row) != 0) {
+            ++RoomPlanRowsVisited;
+            if (SideTest(row, s, b_)) {
+                // deleted
+            } else if (HiddenAt(size_t(k), s, row)) {
+                Delete(row);
+            }
+        }
+        --depth_;
+        // The map's nodes stay where they are as it grows: m still names k's.
+        m.v[size_t(s)] = row;
+        m.known |= 1u << s;
+        return row;
+    }
+
+private:
+    static constexpr int kMaxDepth = 400;
+    struct Memo {
+        std::array<TenkElemRow, 5> v{};
+        unsigned known = 0;
+    };
+
+    // Row j as the pass over row i on side s finds it; `cut` is row i itself
+    // after its side test.
+    TenkElemRow At(size_t j, int s, size_t i, const TenkElemRow& cut) {
+        if (j == i) return cut;
+        return After(int(j), j < i ? s : s - 1);
+    }
+
+    bool BayAlongAt(size_t i, int s, const TenkElemRow& cut, const Ends& o, int mx, int my) {
+        const bool upright = o.x1 == o.x2, level = o.y1 == o.y2;
+        if (upright == level) return false;
+        Scratch near(*this);
+        filed_.bayExtents().Holding(upright ? o.x1 : mx, upright ? my : o.y1, near.ids);
+        for (const int k : near.ids) {
+            ++RoomPlanRowsTried;
+            const TenkElemRow e = At(size_t(k), s, i, cut);
+            if (!IsBayWaistWall(e)) continue;
+            const Ends w = EndsOf(e);
+            if (upright && w.x1 == w.x2 && std::abs(w.x1 - o.x1) < 45 && w.y1 <= my && my <= w.y2) return true;
+            if (level && w.y1 == w.y2 && std::abs(w.y1 - o.y1) < 45 && w.x1 <= mx && mx <= w.x2) return true;
+        }
+        return false;
+    }
+
+    // Hidden, the rows asked in their states at row i's turn on side s.
+    bool HiddenAt(size_t i, int s, const TenkElemRow& cut) {
+        const Ends n = EndsOf(cut);
+        const RoomBox& b = b_;
+        const bool along = s == 1 || s == 3;
+        const int mx = along ? MiddleWithin(n.x1, n.x2, b.minX, b.maxX) : base::CInt((n.x1 + n.x2) / 2.0);
+        const int my = along ? base::CInt((n.y1 + n.y2) / 2.0) : MiddleWithin(n.y1, n.y2, b.minY, b.maxY);
+        const int from = s == 1 ? b.minY : s == 2 ? b.maxX : s == 3 ? b.maxY : b.minX;
+        const int to = along ? my : mx;
+        const bool out = s == 2 || s == 3;
+        if (out ? to <= from : to >= from) return false;
+        const auto stands = [&](size_t j) {
+            ++RoomPlanRowsTried;
+            if (j == i) return false;
+            const TenkElemRow e = At(j, s, i, cut);
+            const int kind = KindOf(e);
+            if (kind == 0 || kind == 8 || kind == 18) return false;
+            const Ends o = EndsOf(e);
+            const double ox = (o.x1 + o.x2) / 2.0, oy = (o.y1 + o.y2) / 2.0;
+            bool hit = false;
+            switch (s) {
+                case 1: hit = o.y2 <= b.minY && oy > my && o.x1 <= mx && mx <= o.x2; break;
+                case 2: hit = o.x1 >= b.maxX && ox < mx && o.y1 <= my && my <= o.y2; break;
+                case 3: hit = o.y1 >= b.maxY && oy < my && o.x1 <= mx && mx <= o.x2; break;
+                default: hit = o.x2 <= b.minX && ox > mx && o.y1 <= my && my <= o.y2; break;
+            }
+            if (!hit) return false;
+            return !(kind == 1 && BayAlongAt(i, s, cut, o, mx, my));
+        };
+        int& last = last_[size_t(s)];
+        if (last >= 0 && stands(size_t(last))) return true;
+        Scratch near(*this);
+        const double step = filed_.step();
+        for (double at = from;;) {
+            const double next = out ? std::min<double>(to, at + step) : std::max<double>(to, at - step);
+            if (along) filed_.extents().Meeting(mx, at, mx, next, near.ids);
+            else filed_.extents().Meeting(at, my, next, my, near.ids);
+            for (const int id : near.ids)
+                if (stands(size_t(id))) return last = id, true;
+            if (next == to) return false;
+            at = next;
+        }
+    }
+
+    // A list of ids for one query, lent from those kept for the depth it is
+    // asked at (a query's list is still being read while deeper ones run).
+    struct Scratch {
+        explicit Scratch(LazyRoomSet& set) : set(set), ids(set.Take()) {}
+        ~Scratch() { set.Give(std::move(ids)); }
+        LazyRoomSet& set;
+        std::vector<int> ids;
+    };
+    std::vector<int> Take() {
+        if (spare_.empty()) return {};
+        std::vector<int> v = std::move(spare_.back());
+        spare_.pop_back();
+        return v;
+    }
+    void Give(std::vector<int>&& v) { spare_.push_back(std::move(v)); }
+
+    const RoomPlanFiling& filed_;
+    const RoomBox b_;
+    std::unordered_map<int, Memo> memo_;
+    std::vector<std::vector<int>> spare_;
+    std::array<int, 5> last_{-1, -1, -1, -1, -1};
+    int depth_ = 0;
+};
+
+// Whether some side's test deletes the row as filed, whatever is done to it
+// before: an upright row wholly beyond the north or south side, a level one
+// wholly beyond the east or west side, a point outside the box. The sides
+// cut an upright row only along y and a level one only along x, and only
+// back to the side it runs across, so what lies wholly beyond one side stays
+// there.
+bool SideDeletes(const TenkElemRow& e, const RoomBox& b) {
+    const Ends n = EndsOf(e);
+    const bool upright = n.x1 == n.x2, level = n.y1 == n.y2;
+    if (upright && ((n.y1 < b.minY && n.y2 <= b.minY) || (n.y2 > b.maxY && n.y1 >= b.maxY))) return true;
+    if (level && ((n.x2 > b.maxX && n.x1 >= b.maxX) || (n.x1 < b.minX && n.x2 <= b.minX))) return true;
+    return false;
+}
+
 }  // namespace
 
 long long RoomPlanRowsTried = 0;
+long long RoomPlanRowsVisited = 0;
 
 RoomPlanFiling::RoomPlanFiling(std::vector<TenkElemRow> elems) : elems_(std::move(elems)) {
-    std::vector<shared::geometry::BoxGrid::Box> boxes;
+    std::vector<shared::geometry::BoxGrid::Box> boxes, bayBoxes;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (size_t i = 0; i < elems_.size(); ++i) {
         if (KindOf(elems_[i]) == 0) continue;
@@ -222,9 +378,18 @@ RoomPlanFiling::RoomPlanFiling(std::vector<TenkElemRow> elems) : elems_(std::mov
         x0 = std::min<double>(x0, n.x1), y0 = std::min<double>(y0, n.y1);
         x1 = std::max<double>(x1, n.x2), y1 = std::max<double>(y1, n.y2);
         boxes.push_back({double(n.x1), double(n.y1), double(n.x2), double(n.y2), int(i)});
-        if (IsBayWaistWall(elems_[i])) bays_.push_back(int(i));
+        if (IsBayWaistWall(elems_[i])) {
+            bays_.push_back(int(i));
+            bayBoxes.push_back({n.x1 - 45.0, n.y1 - 45.0, n.x2 + 45.0, n.y2 + 45.0, int(i)});
+        }
+        if (n.x1 != n.x2 && n.y1 != n.y2) untouched_.push_back(int(i));
     }
+    for (size_t i = 0; i < elems_.size(); ++i)
+        if (KindOf(elems_[i]) == 0 && elems_[i][4] != 0) untouched_.push_back(int(i));
+    std::sort(untouched_.begin(), untouched_.end());
+    extent_ = {x0, y0, x1, y1};
     extents_ = shared::geometry::BoxGrid::Over(boxes);
+    bayExtents_ = shared::geometry::BoxGrid::Over(bayBoxes);
     step_ = std::max(1.0, 4 * shared::geometry::BoxGrid::CellFor(x0, y0, x1, y1, boxes.size()));
 }
 
@@ -232,13 +397,18 @@ std::vector<TenkElemRow> RoomPlanSet(std::vector<TenkElemRow> elems, const RoomB
     return RoomPlanSet(RoomPlanFiling(std::move(elems)), b);
 }
 
-std::vector<TenkElemRow> RoomPlanSet(const RoomPlanFiling& filed, const RoomBox& b, bool plain) {
+namespace {
+
+// Every row through the four sides in turn: the plain pass (filed null) or
+// with the hidden tests asking the filing.
+std::vector<TenkElemRow> PassOverEveryRow(const RoomPlanFiling& filed, const RoomBox& b, bool plain) {
     std::vector<TenkElemRow> elems = filed.elems();
     std::vector<int> near;
     for (int side = 1; side <= 4; ++side) {
         int last = -1;
         for (size_t i = 0; i < elems.size(); ++i) {
             if (KindOf(elems[i]) == 0) continue;
+            ++RoomPlanRowsVisited;
             if (SideTest(elems[i], side, b)) continue;
             if (Hidden(elems, i, side, b, plain ? nullptr : &filed, near, last)) Delete(elems[i]);
         }
@@ -246,6 +416,44 @@ std::vector<TenkElemRow> RoomPlanSet(const RoomPlanFiling& filed, const RoomBox&
     std::vector<TenkElemRow> kept;
     for (const auto& e : elems)
         if (e[4] != 0) kept.push_back(e);
+    return kept;
+}
+
+// The rows that can be left once every side has passed: those across the
+// room's box (asked of the filing along the bands through it), the
+// slanting ones and the kind-0 rows, worked out by LazyRoomSet; in row order.
+std::optional<std::vector<TenkElemRow>> RowsLeft(const RoomPlanFiling& filed, const RoomBox& b) {
+    std::vector<int> rows, band;
+    const auto& x = filed.extent();
+    filed.extents().Meeting(x[0], b.minY, x[2], b.maxY, band);
+    rows.insert(rows.end(), band.begin(), band.end());
+    filed.extents().Meeting(b.minX, x[1], b.maxX, x[3], band);
+    rows.insert(rows.end(), band.begin(), band.end());
+    rows.insert(rows.end(), filed.untouched().begin(), filed.untouched().end());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    LazyRoomSet lazy(filed, b);
+    std::vector<TenkElemRow> kept;
+    try {
+        for (const int k : rows) {
+            const TenkElemRow& e = filed.elems()[size_t(k)];
+            if (e[4] == 0) continue;
+            if (KindOf(e) != 0 && SideDeletes(e, b)) continue;
+            const TenkElemRow left = lazy.After(k, 4);
+            if (left[4] != 0) kept.push_back(left);
+        }
+    } catch (const LazyRoomSet::TooDeep&) {
+        return std::nullopt;
+    }
+    return kept;
+}
+
+}  // namespace
+
+std::vector<TenkElemRow> RoomPlanSet(const RoomPlanFiling& filed, const RoomBox& b, bool plain) {
+    std::optional<std::vector<TenkElemRow>> left;
+    if (!plain) left = RowsLeft(filed, b);
+    std::vector<TenkElemRow> kept = left ? std::move(*left) : PassOverEveryRow(filed, b, plain);
     const size_t n = kept.size();
     for (size_t k = 0; k < n; ++k) {
         const TenkElemRow w = kept[k];

@@ -61,22 +61,34 @@ public:
     double step() const { return step_; }
     // The rows that are a bay window's waist wall, ascending.
     const std::vector<int>& bays() const { return bays_; }
+    // Their extents widened by the 45 units a wall along one may stand off.
+    const shared::geometry::BoxGrid& bayExtents() const { return bayExtents_; }
+    // The rows no side test touches: slanting ones, and those of kind 0
+    // that keep their fields; ascending.
+    const std::vector<int>& untouched() const { return untouched_; }
+    // The extent of the filed rows: x0, y0, x1, y1.
+    const std::array<double, 4>& extent() const { return extent_; }
 
 private:
     std::vector<TenkElemRow> elems_;
-    shared::geometry::BoxGrid extents_;
+    shared::geometry::BoxGrid extents_, bayExtents_;
     double step_ = 1;
-    std::vector<int> bays_;
+    std::vector<int> bays_, untouched_;
+    std::array<double, 4> extent_{};
 };
 
 // RoomPlanSet over a filed floor: the same set as RoomPlanSet on a copy of
-// the filed rows. With `plain`, every element is tried at every hidden
-// test (as a check of the filed lookups).
+// the filed rows, working out only the rows across the room's box, the
+// slanting ones and those the hidden tests ask. With `plain`, every row is
+// put through every side and every element tried at every hidden test (as a
+// check of the filed lookups).
 std::vector<TenkElemRow> RoomPlanSet(const RoomPlanFiling& filed, const RoomBox& b, bool plain = false);
 
 // The element rows the hidden tests of RoomPlanSet have tried (filed or
-// plain), counted over the program's run: the growth checks read it.
+// plain), and the rows it has put through a side test, counted over the
+// program's run: the growth checks read them.
 extern long long RoomPlanRowsTried;
+extern long long RoomPlanRowsVisited;
 
 }  // namespace design::interior_elevation
 

@@ -15,6 +15,8 @@
 #include <QtCore/QFile>
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace design::interior_elevation {
 namespace {
 
@@ -91,11 +93,53 @@ TEST(LargeHouseIndexes, InteriorElevationRoomSetsFiledEqualThePlainScan) {
     EXPECT_GT(hiddenAsked, 400) << "the sets ask the hidden test";
 }
 
+// Small floors drawn at random on a coarse lattice, so that rows meet, run
+// along one another, cross the room's sides and stand in front of one
+// another in every order: upright, level and slanting walls, openings,
+// hanging and waist walls, bay windows' waist walls, columns, rows of kind
+// 0 that keep their fields and empty rows. Every room box asked (inside,
+// across and beside the rows) gets the set the pass over every row gives.
+TEST(LargeHouseIndexes, InteriorElevationRoomSetsOfRandomFloorsEqualThePlainScan) {
+    std::mt19937 random(20261228);
+    const auto at = [&](int n) { return int16_t(120 * int(random() % unsigned(n))); };
+    const int kinds[] = {1, 1, 1, 1, 2, 4, 6, 8, 18, 318, 301, 3, 9, 12, 100, 0};
+    int compared = 0, left = 0;
+    for (int floor = 0; floor < 300; ++floor) {
+        std::vector<TenkElemRow> elems;
+        const int n = 10 + int(random() % 40);
+        for (int i = 0; i < n; ++i) {
+            const int kind = kinds[random() % (sizeof kinds / sizeof kinds[0])];
+            int16_t x1 = at(21), y1 = at(21), x2 = x1, y2 = y1;
+            switch (random() % 4) {
+                case 0: y2 = at(21); break;                 // upright
+                case 1: x2 = at(21); break;                 // level
+                case 2: x2 = at(21), y2 = at(21); break;    // slanting (or a point)
+                default: break;                             // a point
+            }
+            if (kind % 100 == 3 || kind % 100 == 9 || kind % 100 == 12) x2 = 0, y2 = 0;  // a column
+            elems.push_back({x1, y1, x2, y2, int16_t(kind), 0, 0, 0, 0});
+        }
+        const RoomPlanFiling filing(elems);
+        for (int r = 0; r < 8; ++r) {
+            int minX = at(21), maxX = at(21), minY = at(21), maxY = at(21);
+            if (minX > maxX) std::swap(minX, maxX);
+            if (minY > maxY) std::swap(minY, maxY);
+            const RoomBox b{minX, maxX, minY, maxY};
+            const auto plain = RoomPlanSet(filing, b, true);
+            EXPECT_EQ(RoomPlanSet(filing, b), plain) << "floor " << floor << " room " << r;
+            ++compared;
+            left += int(plain.size());
+        }
+    }
+    EXPECT_EQ(compared, 2400);
+    EXPECT_GT(left, 10000) << "the rooms keep rows to compare";
+}
+
 // Counted, not timed: the rows the hidden tests try for every room of the
 // dense fixture house tiled 1, 2 x 2 and 4 x 4 (4 and 16 times the plan and
 // its rooms). Filed, a hidden test asks a few cells along its line of sight,
-// so the rows grow as the house times its rooms (15.8 and 15.1 today: every
-// room still puts each element of its floor through the side tests);
+// so the rows grow no faster than the house times its rooms (the work per
+// room is checked below);
 // trying every element (the check that the count can fail) they grow as the
 // house squared times its rooms, more than 32 from 1 to 4 times.
 TEST(LargeHouseGrowth, InteriorElevationRoomSetsWorkGrowsAsTheHouseTimesItsRooms) {
@@ -115,6 +159,42 @@ TEST(LargeHouseGrowth, InteriorElevationRoomSetsWorkGrowsAsTheHouseTimesItsRooms
             EXPECT_LE(second, 17.0) << at[1] << " " << at[2];
         } else {
             EXPECT_GT(first, 32.0) << at[0] << " " << at[1];
+        }
+    }
+}
+
+// Counted, not timed: the rows each room's set puts through a side test or
+// tries in a hidden test, per room, on the dense fixture house tiled 1,
+// 2 x 2 and 4 x 4. A room works out the rows across its box (the bands
+// through it grow as the side of the house, 2 per 4 times) and what their
+// hidden tests ask near the room; putting every row of the floor through
+// the four sides (the check that the count can fail) grows as the house, 4
+// per 4 times.
+TEST(LargeHouseGrowth, InteriorElevationRoomSetWorkPerRoomGrowsAsTheSideOfTheHouse) {
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain);
+        double perRoom[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            testing_support::TempProgramFolder pf;
+            ASSERT_TRUE(OpenTiled(pf, QStringLiteral("dense_house.txt"), 1 << i));
+            const long long before = RoomPlanRowsTried + RoomPlanRowsVisited;
+            int rooms = 0;
+            EveryRoom([&](int, int, const RoomPickFloor& floor, const RoomBox& b) {
+                // The plain pass tries every row at every hidden test: only
+                // every fifth room of the 4 x 4 house.
+                if (plain && i == 2 && rooms % 5 != 0) return void(++rooms);
+                RoomPlanSet(floor.filing, b, plain);
+                ++rooms;
+            });
+            const int asked = plain && i == 2 ? (rooms + 4) / 5 : rooms;
+            perRoom[i] = double(RoomPlanRowsTried + RoomPlanRowsVisited - before) / std::max(asked, 1);
+        }
+        const double first = perRoom[1] / perRoom[0], second = perRoom[2] / perRoom[1];
+        if (!plain) {
+            EXPECT_LE(first, 3.0) << perRoom[0] << " " << perRoom[1];
+            EXPECT_LE(second, 3.0) << perRoom[1] << " " << perRoom[2];
+        } else {
+            EXPECT_GT(second, 3.9) << perRoom[1] << " " << perRoom[2];
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "design/perspective/pers_proj.h"
 #include "design/perspective/tests/test_house.h"
 #include "design/project/design_model.h"
+#include "design/roof/roof_edit.h"
 #include "design/shell/tests/shell_fixture.h"
 #include "design/state.h"
 #include "platform/canvas.h"
@@ -440,6 +441,46 @@ TEST(LargeHouseGrowth, RoofLineWallStretchesWorkGrowsAsTheHouse) {
             EXPECT_LE(g.second, 5.0);
         } else {
             EXPECT_GT(g.second, 8.0);
+        }
+    }
+}
+
+// The roof entry's tidy-up after a roof (every line judged against the
+// walls, YaneSeiri as the roof pick calls it) on the full house drawn at
+// half size (whose 4 x 4 tiling stays inside the 16-bit plan), its roof
+// rings numbered: the judging's station tests ask the rooms and elements
+// filed near each station; trying every room and element at every station
+// (the check that the count can fail) grows as the house squared, 15.5 and
+// 15.9. Filed, the rows tried still grow faster than the house (8.8 and
+// 12.8 today): the bounds hold them there until the tidy-up's lookups are
+// made to grow as the house.
+TEST(LargeHouseGrowth, RoofTidyWorkGrowsAsTheHouse) {
+    for (const bool overAll : {false, true}) {
+        SCOPED_TRACE(overAll);
+        const Growth g = GrowthOf("dense_house.txt", [overAll] {
+            const long long before = shared::RoofJudgingRowsTried;
+            if (!overAll) {
+                design::YaneSeiri();
+            } else {
+                const int last = RoofPlanData.lines.size() == 0
+                                     ? 0
+                                     : std::min<int>(RoofPlanNext(1, 1, 1) - 1, RoofPlanData.lines.UBound(3));
+                std::vector<shared::RoofLineFields> lines =
+                    shared::RoofLinesOf(last, [](int fi, int r) { return RoofPlanData.lines(1, fi, r); });
+                const shared::RoofKindPlan plan = shared::RoofKindPlanOf(
+                    ModuleSize, [](int k) { return ProjectSettings.InBounds(k) ? int(ProjectSettings(k)) : 0; },
+                    PlanElementTable,
+                    [](int fl) { return PlanElementNext.InBounds(1, fl) ? int(PlanElementNext(1, fl)) : 1; },
+                    RoomTable, [](int fl) { return RoomNext.InBounds(fl) ? int(RoomNext(fl)) : 1; });
+                shared::JudgeRoofLineKindsOverAll(lines, plan);
+            }
+            return shared::RoofJudgingRowsTried - before;
+        });
+        if (!overAll) {
+            EXPECT_LE(g.first, 10.0);
+            EXPECT_LE(g.second, 14.0);
+        } else {
+            EXPECT_GT(g.second, 15.0);
         }
     }
 }

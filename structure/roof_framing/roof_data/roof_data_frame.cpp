@@ -120,12 +120,43 @@ void JudgeRoofKinds(RoofDataRun& run) {
 
 std::vector<std::pair<double, double>> RidgeWallStretches(const RoofDataRun& run, double x1, double y1, double x2,
                                                            double y2) {
+    return RidgeWallStretchFiling(run)(x1, y1, x2, y2);
+}
+
+struct RidgeWallStretchFiling::Filed {
+    Filed(const RoofDataRun& run, int last)
+        : lines(shared::RoofLinesOf(last, [&run](int f, int r) { return run.roofLines(f, r); })),
+          plan(PlanOf(run)),
+          stretches(lines, plan) {
+        for (int f = 1; f <= shared::RoofKindPlan::Floors; ++f)
+            PlanRowsFiled += (long long)(plan.elements[size_t(f)].size() + plan.rooms[size_t(f)].size());
+    }
+    static shared::RoofKindPlan PlanOf(const RoofDataRun& run) {
+        const auto count = [](const base::Table<int16_t, 1>& c) {
+            return [&c](int f) { return c.InBounds(f) ? int(c(f)) : 1; };
+        };
+        return shared::RoofKindPlanOf(
+            run.module, [&run](int k) { return run.settings[size_t(k)]; }, PlanElementTable, count(PlanElementCount),
+            RoomTable, count(RoomCount));
+    }
+    const std::vector<shared::RoofLineFields> lines;
+    const shared::RoofKindPlan plan;
+    const shared::RoofStretchFiling stretches;
+};
+
+RidgeWallStretchFiling::RidgeWallStretchFiling(const RoofDataRun& run) : run_(run) {
+    for (int r = 1; r <= MaxRoofLines; ++r)
+        if (run.roofLines(7, r) != 0) last_ = r;
+}
+
+RidgeWallStretchFiling::~RidgeWallStretchFiling() = default;
+
+std::vector<std::pair<double, double>> RidgeWallStretchFiling::operator()(double x1, double y1, double x2, double y2) {
+    const RoofDataRun& run = run_;
     std::vector<std::pair<double, double>> out;
     const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
     if (len < 1) return out;
-    int last = 0;
-    for (int r = 1; r <= MaxRoofLines; ++r)
-        if (run.roofLines(7, r) != 0) last = r;
+    const int last = last_;
     // The ridge record the line was made from: one whose line holds both its ends.
     int record = 0;
     double from = 0, to = 1;
@@ -141,16 +172,9 @@ std::vector<std::pair<double, double>> RidgeWallStretches(const RoofDataRun& run
         if (along(x1, y1, from) && along(x2, y2, to) && std::abs(to - from) * el >= 1) record = r;
     }
     if (record == 0) return out;
-    const std::vector<shared::RoofLineFields> lines =
-        shared::RoofLinesOf(last, [&run](int f, int r) { return run.roofLines(f, r); });
-    const auto count = [](const base::Table<int16_t, 1>& c) {
-        return [&c](int f) { return c.InBounds(f) ? int(c(f)) : 1; };
-    };
-    const shared::RoofKindPlan plan = shared::RoofKindPlanOf(
-        run.module, [&run](int k) { return run.settings[size_t(k)]; }, PlanElementTable, count(PlanElementCount),
-        RoomTable, count(RoomCount));
+    if (!filed_) filed_ = std::make_unique<Filed>(run, last);
     // The record's stretches as parts of the line from (x1, y1).
-    for (const auto& [t0, t1] : shared::RoofLineWallStretches(lines, record, plan)) {
+    for (const auto& [t0, t1] : filed_->stretches(record)) {
         double s0 = (t0 - from) / (to - from), s1 = (t1 - from) / (to - from);
         if (s0 > s1) std::swap(s0, s1);
         s0 = std::max(s0, 0.0), s1 = std::min(s1, 1.0);

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <utility>
+#include <memory>
 #include <vector>
 
 namespace structure::roof_data {
@@ -134,6 +135,26 @@ void JudgeRoofKinds(RoofDataRun& run);
 // line, or where nothing rises along it.
 std::vector<std::pair<double, double>> RidgeWallStretches(const RoofDataRun& run, double x1, double y1, double x2,
                                                            double y2);
+// The same for the ridges of one pass over the faces: the roof plan's lines
+// and the plan read and filed once, at the first ridge asked. The roof lines
+// and the plan tables must stay as they are while it is asked.
+class RidgeWallStretchFiling {
+public:
+    explicit RidgeWallStretchFiling(const RoofDataRun& run);
+    ~RidgeWallStretchFiling();
+    RidgeWallStretchFiling(const RidgeWallStretchFiling&) = delete;
+    RidgeWallStretchFiling& operator=(const RidgeWallStretchFiling&) = delete;
+    std::vector<std::pair<double, double>> operator()(double x1, double y1, double x2, double y2);
+    // The plan rows (elements and rooms of every floor) filed for the
+    // ridges so far, over the program's run: the growth checks read it.
+    static inline long long PlanRowsFiled = 0;
+
+private:
+    struct Filed;
+    const RoofDataRun& run_;
+    int last_ = 0;
+    std::unique_ptr<Filed> filed_;
+};
 // PlanFloorCount, LevelOffset and FloorLevel from the plan tables and settings.
 void FloorLevels(RoofDataRun& run);
 // Roof-face polygons: each face's lines joined end to end from its first line.

@@ -106,6 +106,7 @@ void RowEndOrder(RoofDataRun& run, int r) {
 }  // namespace
 
 void FaceLines(RoofDataRun& run) {
+    RidgeWallStretchFiling ridgeWalls(run);
     for (int f = 1;; ++f) {
         const int n0 = run.faceVertexCount(f);
         run.currentFace = f;
@@ -133,7 +134,7 @@ void FaceLines(RoofDataRun& run) {
                 // wall there: a wall line with no ridge beam under it; the
                 // rest stays a ridge.
                 const std::vector<std::pair<double, double>> along =
-                    RidgeWallStretches(run, c.p1.x, c.p1.y, c.p2.x, c.p2.y);
+                    ridgeWalls(c.p1.x, c.p1.y, c.p2.x, c.p2.y);
                 if (!along.empty()) {
                     const auto at = [&](double t) {
                         return EdgePoint{c.p1.x + t * (c.p2.x - c.p1.x), c.p1.y + t * (c.p2.y - c.p1.y),
