@@ -175,6 +175,30 @@ std::array<bool, 2> EdgeSidesThatStop(const CgModel& m, float x, float y, float 
     return {!right, !left};
 }
 
+// The roof over a piece of wall at its end (x, y), as the piece runs into
+// it: the heights a step in (toward (xb, yb), the point the end's own query
+// reads the face at) and two steps in, taken back to the end along their
+// slope. Where the end's own height `r` lies well under that (another
+// roof's eave or verge that ends on the end, cut back where a higher roof
+// stands over the wall), or is none while the end lies on a face (the step
+// in falls on the seam between two parts of a face as it stands, where
+// neither holds it strictly, and the outline beside would give a lower
+// roof's edge), the end takes the roof running on over the piece. `len` is
+// the piece's length; a piece too short for two steps keeps its height.
+double RoofRunningInto(float x, float y, float xb, float yb, double r, double len) {
+    constexpr double kStep = 50;
+    const float sx = xb - x, sy = yb - y;
+    if (len < 4 * std::hypot(double(sx), double(sy))) return r;
+    float z = 0;
+    const double b = YchkLine(xb, yb, z, xb + sx, yb + sy);
+    z = 0;
+    const double c = YchkLine(xb + sx, yb + sy, z, xb + 2 * sx, yb + 2 * sy);
+    if (b <= 0 || c <= 0) return r;
+    const double back = 2 * b - c;
+    if (r == 0) return YchkMen2(x, y, 0) > 0 && back > 0 ? back : r;
+    return back - r > kStep ? back : r;
+}
+
 template <class Piece>
 void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, bool gableCut, bool outline,
                      Piece piece) {
@@ -230,6 +254,11 @@ void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, b
         double r1 = YchkLine(f.x1, f.y1, z, xb1, yb1);
         z = 0;
         double r2 = YchkLine(f.x2, f.y2, z, xb2, yb2);
+        {
+            const double len = std::hypot(double(f.x2) - f.x1, double(f.y2) - f.y1);
+            r1 = RoofRunningInto(f.x1, f.y1, xb1, yb1, r1, len);
+            r2 = RoofRunningInto(f.x2, f.y2, xb2, yb2, r2, len);
+        }
         // The sides of the wall at each end whose roofs' edges along it stop it.
         const std::array<bool, 2> stops1 = EdgeSidesThatStop(m, f.x1, f.y1, xb1, yb1, f.T);
         const std::array<bool, 2> stops2 = EdgeSidesThatStop(m, f.x2, f.y2, xb2, yb2, f.T);

@@ -1204,6 +1204,44 @@ TEST_F(HandHouse, AWallBetweenTwoRoofsSetAgainstItStopsUnderTheLowerEdge) {
     }
 }
 
+// Two houses of the house matrix as the design program saved them, each
+// with a wall whose end the query a step in from it reads on a seam of the
+// roof as it stands (the faces cut along the wall's line), where neither
+// face holds the point strictly:
+// - porch_under_wing_gable (seed 22325): the south wall of floor 1, (320,
+//   3270)-(6080,3270), the floor above over it up to x 4160; from there it
+//   stands under the wing's gable (3500 mm at the wall), a porch hip's eave
+//   (3227 mm) along it to x 4400. It used to take the porch's eave at
+//   x 4160 and slope up to the gable at its far end, open up to 260 mm
+//   under the eave;
+// - oblique_corner_porch (seed 21984): the corner cut at 45 degrees,
+//   (320,3270)-(1280,4230), under the main gable's south face (from about
+//   4400 mm down to 3500), its far end on a porch hip's hidden eave. With
+//   no roof found over that end it stood the storey high, 3500 mm, open up
+//   to the roof over most of its length.
+// Read back from the 3-D DXF (both skins), each stands up to the roof over
+// it, and no higher.
+TEST_F(HandHouse, AWallWhoseEndLiesOnASeamOfTheRoofRisesToTheRoofOverIt) {
+    struct Case {
+        const char* source;
+        const char* code;
+        std::array<double, 4> wall;
+        std::vector<Band> bands;
+    };
+    const std::vector<Case> cases = {
+        {"cg3d/builders/tests/fixtures/porch_under_wing_gable", "R22325", {320, 3270, 6080, 3270},
+         {{0.69, 0.98, 600, 3440, true}, {0.69, 0.98, 3600, 3800, false}}},
+        {"cg3d/builders/tests/fixtures/oblique_corner_porch", "R21984", {320, 3270, 1280, 4230},
+         {{0.05, 0.95, 600, 3450, true}, {0.05, 0.4, 3550, 3950, true}, {0.6, 0.95, 4200, 4400, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Reopen(QString::fromUtf8(c.source), QString::fromUtf8(c.code));
+        Build();
+        CheckWallBands(c.wall, c.bands);
+    }
+}
+
 // The south lean-to's high edge of tools/projgen/houses/lean_to_step.txt,
 // entered as a ridge at 4092 mm along plan y 960 from x -480 to 5280, set
 // against floor 2's wall from x 960 to 3840 and running on past both its
