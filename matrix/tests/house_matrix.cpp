@@ -84,8 +84,11 @@ std::vector<House> FixedHouses() {
 // under a hip a part.
 // 20001 and 20028 (stairs entered on both floors they join, the design
 // program's save) keep the stair's room on the floor it arrives at in view.
-constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63, 1010, 1084, 1178, 1214, 10006, 10009,
-                                20001, 20028};
+// 1304 (a floor-1 lean-to's high edge running on over a wing's wall, the
+// wing's own roof lower) keeps a wall asked up only to its own room's roof;
+// 1323 (a wing's room under the main gable's verge) a known fault in view.
+constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63, 1010, 1084, 1178, 1214, 1304, 1323,
+                                10006, 10009, 20001, 20028};
 
 }  // namespace
 
@@ -133,6 +136,7 @@ constexpr const char* kPartitionOnRidge = "partition on a ridge line";
 constexpr const char* kPorchAndEave = "porch roof and eave meeting on a wall";
 constexpr const char* kSeamWindow = "interior elevation window on a seam";
 constexpr const char* kHiddenLines = "hidden lines";
+constexpr const char* kSlotUnderVerge = "open slot at a higher roof's edge";
 
 // The known faults: breaks seen today, each pinned to what it breaks and
 // named by its class. When a mend lands, its pins hold nothing and the test
@@ -147,6 +151,10 @@ static const std::vector<KnownFault> kKnownFaults = {
     {"seed_15", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,3270)"}, kPastStep,
      "where the roof over the west wall steps down across it, the higher piece, built half a wall past the cut, stands "
      "over the lower roof"},
+    {"seed_1323", kRoofOverWalls, "3D model", {"(5120,2310)-(8000,2310) element 22: a corner at (5595,2282)"}, kSlotUnderVerge,
+     "the wing's roof is left out under the main gable's east verge (the higher roof over it), so the wing's room has the "
+     "verge for its roof there and, where the verge ends, a slot open from the wing's roof up to it across the wing; the "
+     "wing's north wall, risen to the verge, stands its step's end face in that slot"},
 };
 
 std::vector<const KnownFault*> KnownFaultsOf(const char* house, const char* invariant, const std::string& generator) {
