@@ -818,10 +818,11 @@ struct RoofPlanes {
         return inside;
     }
     // The lowest face's height code over the point; false when no face is over it.
-    bool LowestAt(double x, double y, double& z) const {
+    // From `fromFloor` up only: the roofs of the storey and those above it.
+    bool LowestAt(double x, double y, double& z, int fromFloor = 0) const {
         bool any = false;
         for (const Plane& p : planes) {
-            if (!Inside(p, x, y)) continue;
+            if (p.floor < fromFloor || !Inside(p, x, y)) continue;
             const double h = p.z0 + p.pa * (x - p.x0) + p.pb * (y - p.y0);
             if (!any || h > z) z = h;
             any = true;
@@ -829,6 +830,42 @@ struct RoofPlanes {
         return any;
     }
 };
+
+// A face of the elevations as the DXF output writes it (the face's elements
+// converted by the output's own conversion at full size: one sheet tenth a
+// face unit), read back by ezdxf: its solid lines in face units (x right, z
+// down as the face stores it), each {x1, z1, x2, z2}.
+std::vector<std::array<double, 4>> FaceDxfLines(const design::elevation::FaceOutput& out, int face, const QString& folder) {
+    FacePlotWork.clear();
+    for (int i = 1; i < out.next; ++i) {
+        const auto& e = out.elements[size_t(i)];
+        FacePlotWork.faces[size_t(face)].push_back({e[0], e[1], e[2], e[3], e[4]});
+    }
+    SheetPlacement sp;
+    sp.sheet = shared::dxf::PaperSheet(3);
+    sp.f = 1;
+    shared::dxf::WorkWriter w(sp.sheet);
+    base::Trap trap([](int) { return base::TrapAnswer::Ignore; });
+    FaceConvert(w, face, sp, trap);
+    FacePlotWork.clear();
+    const QString work = folder + QStringLiteral("/DXF.DUM"), path = folder + QStringLiteral("/FACE%1.DXF").arg(face);
+    w.commit(work);
+    StdOutputParams p;
+    p.format = 1;
+    p.paper = 3;
+    p.defaultName = QStringLiteral("FACE.DXF");
+    p.stamp = QDateTime(QDate(2026, 12, 17), QTime(21, 8, 7));
+    StdDxfWrite(work, path, p);
+    std::vector<std::array<double, 4>> lines;
+    for (const QString& l : RunScript(QStringLiteral("design/dxfout/tests/list_lines.py"), {path})) {
+        const QStringList v = l.split(u' ');
+        if (v.size() < 7 || v[0] != QLatin1String("line")) continue;
+        if (v[2] != QLatin1String("BYLAYER") && v[2].compare(QLatin1String("CONTINUOUS"), Qt::CaseInsensitive) != 0) continue;
+        // The sheet's tenths are written as ten times less the half sheet.
+        lines.push_back({v[3].toDouble() + 19500, -(v[4].toDouble() + 13600), v[5].toDouble() + 19500, -(v[6].toDouble() + 13600)});
+    }
+    return lines;
+}
 
 // The elevations' four faces as the generator builds them from the loaded
 // plan and roofs. Each fitting's frame (its kind-10 lines, gathered where
@@ -845,6 +882,8 @@ void Elevations(HouseRun& run) {
     Finding& jambs = run.at(kOpeningsOpen, "elevations");
     Finding& level = run.at(kFoundationLine, "elevations");
     Finding& posts = run.at(kRoofOverWalls, "elevations");
+    Finding& corners = run.at(kWallsClosed, "elevations");
+    QTemporaryDir faceDir;
     base::Trap trap([](int) { return base::TrapAnswer::Ignore; });
     const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
     el::StageData data;
@@ -1019,6 +1058,137 @@ void Elevations(HouseRun& run) {
                 break;
             }
         }
+        // The house's corners against the roofs, on the face as the DXF
+        // output writes it (read back by ezdxf): at each storey's outermost
+        // corners across the face with no storey over them, the corner's
+        // upright line rises unbroken from the floor level (floor 1) to a
+        // drawn line it stops under, its top not above the roof over the
+        // corner (the highest roof face over the corner or a wall's
+        // thickness round it) and not short of the lowest by more than an
+        // eave's depth and its roof.
+        {
+            const std::vector<std::array<double, 4>> dxf = FaceDxfLines(out, face, faceDir.path());
+            if (dxf.empty()) corners.breaks.push_back("face " + std::to_string(face) + ": ezdxf read no line from the face's DXF");
+            const int module = ProjectSettings(10) > 0 ? ProjectSettings(10) : 1820;
+            const auto zOf = [&](double mm) { return 6150 - mm / module * 960; };
+            const int wallHalf = int(ProjectSettings(8) / 2.0 * 960 / module) + 1;
+            for (int f = 1; f <= std::min(floors, 5); ++f) {
+                if (!PlanElementNext.InBounds(1, f) || !RoomNext.InBounds(f)) break;
+                const auto roomAt = [](int g, double x, double y) {
+                    if (!RoomNext.InBounds(g)) return false;
+                    for (int r = 1; r < RoomNext(g); ++r) {
+                        const int type = RoomTable(5, g, r);
+                        if (type == 0 || std::abs(type) > 100 || RoomTable(8, g, r) >= 10000) continue;
+                        if (x >= std::min(RoomTable(1, g, r), RoomTable(3, g, r)) && x <= std::max(RoomTable(1, g, r), RoomTable(3, g, r)) &&
+                            y >= std::min(RoomTable(2, g, r), RoomTable(4, g, r)) && y <= std::max(RoomTable(2, g, r), RoomTable(4, g, r)))
+                            return true;
+                    }
+                    return false;
+                };
+                const auto indoors = [&](double x, double y) {
+                    for (int r = 1; r < RoomNext(f); ++r) {
+                        const int type = RoomTable(5, f, r);
+                        if (type == 0 || std::abs(type) > 100 || type == 6 || type == 18 || RoomTable(8, f, r) >= 10000) continue;
+                        if (x > std::min(RoomTable(1, f, r), RoomTable(3, f, r)) && x < std::max(RoomTable(1, f, r), RoomTable(3, f, r)) &&
+                            y > std::min(RoomTable(2, f, r), RoomTable(4, f, r)) && y < std::max(RoomTable(2, f, r), RoomTable(4, f, r)))
+                            return true;
+                    }
+                    return false;
+                };
+                // The ends of the storey's outer walls across the face, at the face's x.
+                struct End {
+                    int x, y, at;
+                    Seg wall;  // the wall it ends, seen edge on
+                };
+                std::vector<End> ends;
+                bool oblique = false;
+                for (int e = 1; e < PlanElementNext(1, f); ++e) {
+                    if (!IsWall(PlanElementTable(5, f, e))) continue;
+                    const Seg w{PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)};
+                    oblique = oblique || (w.x1 != w.x2 && w.y1 != w.y2);
+                    if (!(alongX ? w.x1 == w.x2 : w.y1 == w.y2)) continue;
+                    const int mx = (w.x1 + w.x2) / 2, my = (w.y1 + w.y2) / 2;
+                    const bool outer = alongX ? indoors(mx - 60, my) != indoors(mx + 60, my) : indoors(mx, my - 60) != indoors(mx, my + 60);
+                    if (!outer) continue;
+                    for (const auto [x, y] : {std::pair{w.x1, w.y1}, {w.x2, w.y2}}) ends.push_back({x, y, sense * (alongX ? x : y) + offset, w});
+                }
+                if (ends.empty() || oblique) continue;  // a cut corner's outline is no upright
+                int lo = 32767, hi = -32768;
+                for (const End& c : ends) lo = std::min(lo, c.at), hi = std::max(hi, c.at);
+                for (const int X : {lo, hi}) {
+                    // The storey's corners at that x with nothing over them
+                    // (the storey above, within a wall's thickness) nor any
+                    // wall of another storey on the same upright.
+                    std::vector<End> at;
+                    bool carried = false;
+                    for (const End& c : ends) {
+                        if (c.at != X) continue;
+                        at.push_back(c);
+                        for (int g = f + 1; g <= std::min(floors, 5); ++g)
+                            for (const int dx : {-wallHalf - 30, 0, wallHalf + 30})
+                                for (const int dy : {-wallHalf - 30, 0, wallHalf + 30}) carried = carried || roomAt(g, c.x + dx, c.y + dy);
+                    }
+                    if (carried || inFrontOfIt(X)) continue;
+                    // The uprights drawn at the corner, merged into spans.
+                    std::vector<std::pair<double, double>> ups;
+                    for (const auto& l : dxf)
+                        if (std::fabs(l[0] - X) <= 1.5 && std::fabs(l[2] - X) <= 1.5 && std::fabs(l[1] - l[3]) > 0.5)
+                            ups.push_back({std::min(l[1], l[3]), std::max(l[1], l[3])});
+                    std::sort(ups.begin(), ups.end());
+                    std::vector<std::pair<double, double>> spans;
+                    for (const auto& u : ups) {
+                        if (!spans.empty() && u.first <= spans.back().second + 3) spans.back().second = std::max(spans.back().second, u.second);
+                        else spans.push_back(u);
+                    }
+                    const double base = zOf(double(ProjectSettings(1)) + (f > 1 ? double(ProjectSettings(f)) : 0));
+                    const double mid = zOf(double(ProjectSettings(1)) + (f > 1 ? double(ProjectSettings(f)) : 0) + 1200);
+                    const std::pair<double, double>* span = nullptr;
+                    for (const auto& sp : spans)
+                        if (sp.first <= mid && sp.second >= mid) span = &sp;
+                    if (!span) continue;  // hidden behind the house: nothing to judge here
+                    // The roof of the storey or one above over the walls the
+                    // corner ends (seen edge on, a wall's upright is its
+                    // highest point: a gable wall's apex), over their lines
+                    // and a wall's thickness either side, every 48 units.
+                    double high = 0, low = 0;
+                    bool covered = false;
+                    for (const End& c : at) {
+                        const Seg& w = c.wall;
+                        const int n = std::max(1, int(std::hypot(w.x2 - w.x1, w.y2 - w.y1) / 48));
+                        for (int k = 0; k <= n; ++k)
+                            for (const int side : {-1, 0, 1}) {
+                                const double qx = w.x1 + (w.x2 - w.x1) * double(k) / n + (alongX ? side * wallHalf : 0);
+                                const double qy = w.y1 + (w.y2 - w.y1) * double(k) / n + (alongX ? 0 : side * wallHalf);
+                                double z = 0;
+                                if (!roofPlanes.LowestAt(qx, qy, z, f)) continue;
+                                high = covered ? std::min(high, z) : z;
+                                low = covered ? std::max(low, z) : z;
+                                covered = true;
+                            }
+                    }
+                    if (!covered) continue;
+                    ++corners.checked;
+                    const double T = span->first;
+                    std::ostringstream o;
+                    o << "face " << face << ": floor " << f << "'s corner at x " << X << " (plan (" << at.front().x << ','
+                      << at.front().y << ")) drawn from z " << std::lround(span->second) << " up to z " << std::lround(T);
+                    bool under = false;  // a drawn line it stops under
+                    for (const auto& l : dxf) {
+                        if (std::fabs(l[0] - l[2]) < 0.5 || std::min(l[0], l[2]) > X + 2 || std::max(l[0], l[2]) < X - 2) continue;
+                        const double zl = l[1] + (l[3] - l[1]) * std::clamp((X - l[0]) / (l[2] - l[0]), 0.0, 1.0);
+                        under = under || std::fabs(zl - T) <= 4;
+                    }
+                    if (f == 1 && std::fabs(span->second - floorZ) > 3)
+                        corners.breaks.push_back(o.str() + ", not from the floor level at z " + std::to_string(floorZ));
+                    else if (T < high - 20)
+                        corners.breaks.push_back(o.str() + ", above the roof over it at z " + std::to_string(std::lround(high)));
+                    else if (T > low + 480)
+                        corners.breaks.push_back(o.str() + ", short of the roof over it at z " + std::to_string(std::lround(low)));
+                    else if (!under)
+                        corners.breaks.push_back(o.str() + ", ending under no drawn line");
+                }
+            }
+        }
         // The floor level line: the plain level lines at its z, merged.
         std::vector<std::pair<int, int>> spans;
         for (int i = 1; i < out.next; ++i) {
@@ -1088,6 +1258,7 @@ void Elevations(HouseRun& run) {
     if (!anyFreePost) posts.notApplicable = "no free post outdoors";
     else if (!anyPlacedPost) posts.notApplicable = "no free post's uprights found where the faces place it";
     if (!anyFrame) jambs.notApplicable = "no fitting on any face";
+    if (corners.checked == 0 && corners.breaks.empty()) corners.notApplicable = "no storey's outer corner drawn with a roof over it";
 }
 
 // The plan detail generated from the loaded plan: no solid line within the
