@@ -58,6 +58,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <set>
 #include <sstream>
 
 namespace matrix {
@@ -359,6 +361,133 @@ void JudgeEaves(Finding& f) {
         if (!eave && whole && kind == 2) f.breaks.push_back(Where(r) + ": a verge where the storey rises beyond it");
         if (!eave && none && kind == 7) f.breaks.push_back(Where(r) + ": nothing rises beyond it, yet not a verge");
     }
+}
+
+// The folds of the roof plan: every hip (kind 4) and sloping ridge (3) a
+// line its two faces fall away from (convex), every valley (5) one they rise
+// from (concave), judged where the line lies outside the storey above (a
+// line the storey above stands over on both sides is not built); and a hip
+// comes down to an eave corner: its lower end is an end of a level line of
+// its face at the face's lowest height, or of a verge of it.
+// Each face is the plane through three of its line ends, as above; the
+// faces either side of a line are those of its floor whose outlines hold a
+// point 30 units off its middle and have the line for a line of their own.
+void JudgeFolds(Finding& f) {
+    const auto& L = RoofPlanData.lines;
+    const int n = RoofPlanNext(1, 1, 1);
+    struct Plane {
+        double x0, y0, z0, pa, pb;
+        int lowest;
+    };
+    std::map<std::pair<int, int>, std::vector<std::array<double, 3>>> ends;
+    std::map<std::pair<int, int>, int> lowest;
+    for (int r = 1; r < n; ++r) {
+        if (L(1, 7, r) <= 0 || L(1, 7, r) / 100 == 0) continue;
+        const std::pair<int, int> key{L(1, 8, r) % 10, L(1, 7, r) / 100};
+        ends[key].push_back({double(L(1, 1, r)), double(L(1, 2, r)), double(L(1, 3, r))});
+        ends[key].push_back({double(L(1, 4, r)), double(L(1, 5, r)), double(L(1, 6, r))});
+        auto [it, added] = lowest.insert({key, -32768});
+        it->second = std::max({it->second, int(L(1, 3, r)), int(L(1, 6, r))});
+    }
+    std::map<std::pair<int, int>, Plane> planes;
+    for (const auto& [key, e] : ends) {
+        size_t i1 = 0, i2 = 0;
+        double far = 0, area = 0;
+        for (size_t k = 1; k < e.size(); ++k)
+            if (const double d = std::hypot(e[k][0] - e[0][0], e[k][1] - e[0][1]); d > far) far = d, i1 = k;
+        const double ux = e[i1][0] - e[0][0], uy = e[i1][1] - e[0][1];
+        for (size_t k = 1; k < e.size(); ++k)
+            if (const double c = std::abs(ux * (e[k][1] - e[0][1]) - uy * (e[k][0] - e[0][0])); c > area) area = c, i2 = k;
+        if (far < 1 || area < far) continue;
+        const double vx = e[i2][0] - e[0][0], vy = e[i2][1] - e[0][1], det = ux * vy - uy * vx;
+        const double dz1 = e[i1][2] - e[0][2], dz2 = e[i2][2] - e[0][2];
+        planes[key] = {e[0][0], e[0][1], e[0][2], (dz1 * vy - dz2 * uy) / det, (ux * dz2 - vx * dz1) / det, lowest[key]};
+    }
+    const auto inside = [&](int floor, int face, double px, double py) {
+        bool in = false;
+        for (int r = 1; r < n; ++r) {
+            if (L(1, 7, r) <= 0 || L(1, 8, r) % 10 != floor || L(1, 7, r) / 100 != face) continue;
+            const double ax = L(1, 1, r), ay = L(1, 2, r), bx = L(1, 4, r), by = L(1, 5, r);
+            if ((ay > py) != (by > py) && px < ax + (py - ay) * (bx - ax) / (by - ay)) in = !in;
+        }
+        return in;
+    };
+    // The ends of a face's level lines at its lowest height and of its verges.
+    const auto cornerOf = [&](int floor, int face, int x, int y) {
+        const int low = lowest.count({floor, face}) ? lowest[{floor, face}] : -32768;
+        for (int r = 1; r < n; ++r) {
+            if (L(1, 7, r) <= 0 || L(1, 8, r) % 10 != floor || L(1, 7, r) / 100 != face) continue;
+            const int k = L(1, 7, r) % 100;
+            const bool level = L(1, 3, r) == L(1, 6, r);
+            if (!(level && L(1, 3, r) == low) && !(!level && (k == 2 || k == 7))) continue;
+            for (const auto& [ex, ey] : {std::pair<int, int>{L(1, 1, r), L(1, 2, r)}, {L(1, 4, r), L(1, 5, r)}})
+                if (std::abs(ex - x) <= 2 && std::abs(ey - y) <= 2) return true;
+        }
+        return false;
+    };
+    std::set<std::array<int, 5>> judged;  // a line shared by its two faces is judged once
+    for (int r = 1; r < n; ++r) {
+        const int kind = L(1, 7, r) % 100, face = L(1, 7, r) / 100, floor = L(1, 8, r) % 10;
+        if (L(1, 7, r) <= 0 || face == 0) continue;
+        const int x1 = L(1, 1, r), y1 = L(1, 2, r), x2 = L(1, 4, r), y2 = L(1, 5, r), z1 = L(1, 3, r), z2 = L(1, 6, r);
+        const bool sloping = z1 != z2;
+        if (!(kind == 4 || kind == 5 || (kind == 3 && sloping))) continue;
+        const double len = std::hypot(x2 - x1, y2 - y1);
+        if (len < 48) continue;
+        {
+            std::array<int, 5> key{floor, std::min(x1, x2), x1 < x2 ? y1 : x1 > x2 ? y2 : std::min(y1, y2), std::max(x1, x2),
+                                   x1 < x2 ? y2 : x1 > x2 ? y1 : std::max(y1, y2)};
+            if (!judged.insert(key).second) continue;
+        }
+        const double nx = -(y2 - y1) / len, ny = (x2 - x1) / len;
+        // The first station of a quarter, a half and three quarters along it
+        // clear of the storey above on both sides.
+        std::optional<double> at;
+        for (const double t : {0.5, 0.25, 0.75}) {
+            const double px = x1 + t * (x2 - x1), py = y1 + t * (y2 - y1);
+            if (!InsideTheStoreyAbove(floor, int(std::lround(px - (x2 - x1) * 0.05)), int(std::lround(py - (y2 - y1) * 0.05)),
+                                      int(std::lround(px + (x2 - x1) * 0.05)), int(std::lround(py + (y2 - y1) * 0.05)))) {
+                at = t;
+                break;
+            }
+        }
+        if (!at) continue;
+        const double px = x1 + *at * (x2 - x1), py = y1 + *at * (y2 - y1), pz = z1 + *at * (z2 - z1);
+        // The faces the line bounds (a line of theirs with its two ends),
+        // each on its side 30 units off (smaller codes are higher).
+        std::set<int> bounding;
+        for (int q = 1; q < n; ++q) {
+            if (L(1, 7, q) <= 0 || L(1, 8, q) % 10 != floor || L(1, 7, q) / 100 == 0) continue;
+            const int a1 = L(1, 1, q), b1 = L(1, 2, q), a2 = L(1, 4, q), b2 = L(1, 5, q);
+            if ((a1 == x1 && b1 == y1 && a2 == x2 && b2 == y2) || (a1 == x2 && b1 == y2 && a2 == x1 && b2 == y1)) bounding.insert(L(1, 7, q) / 100);
+        }
+        std::array<std::optional<double>, 2> side;
+        for (int s = 0; s < 2; ++s) {
+            const double qx = px + (s ? -nx : nx) * 30, qy = py + (s ? -ny : ny) * 30;
+            for (const int g : bounding) {
+                const auto pl = planes.find({floor, g});
+                if (pl == planes.end() || !inside(floor, g, qx, qy)) continue;
+                const double z = pl->second.z0 + pl->second.pa * (qx - pl->second.x0) + pl->second.pb * (qy - pl->second.y0);
+                if (!side[s] || z < *side[s]) side[s] = z;
+            }
+        }
+        if (!side[0] || !side[1]) continue;  // an edge of the roof: a fold with one face
+        ++f.checked;
+        const bool convex = *side[0] > pz + 1 && *side[1] > pz + 1, concave = *side[0] < pz - 1 && *side[1] < pz - 1;
+        std::ostringstream w;
+        w << Where(r) << ": the faces either side at " << std::lround(*side[0]) << " and " << std::lround(*side[1]) << " by the line at "
+          << std::lround(pz);
+        if (kind == 5 && !concave) f.breaks.push_back(w.str() + ", a valley they do not rise from");
+        else if (kind != 5 && !convex) f.breaks.push_back(w.str() + (kind == 4 ? ", a hip they do not fall from" : ", a sloping ridge they do not fall from"));
+        else if (kind == 4) {
+            const bool lowFirst = z1 > z2;
+            const int lx = lowFirst ? x1 : x2, ly = lowFirst ? y1 : y2;
+            if (!cornerOf(floor, face, lx, ly))
+                f.breaks.push_back(Where(r) + ": a hip whose lower end (" + std::to_string(lx) + ',' + std::to_string(ly) +
+                                   ") is no eave corner of its face");
+        }
+    }
+    if (f.checked == 0 && f.breaks.empty()) f.notApplicable = "no hip, valley or sloping ridge with a face either side";
 }
 
 // The views: from the four sides at the default sliders, a low near eye and
@@ -1110,7 +1239,7 @@ void Elevations(HouseRun& run) {
                     const int mx = (w.x1 + w.x2) / 2, my = (w.y1 + w.y2) / 2;
                     const bool outer = alongX ? indoors(mx - 60, my) != indoors(mx + 60, my) : indoors(mx, my - 60) != indoors(mx, my + 60);
                     if (!outer) continue;
-                    for (const auto [x, y] : {std::pair{w.x1, w.y1}, {w.x2, w.y2}}) ends.push_back({x, y, sense * (alongX ? x : y) + offset, w});
+                    for (const auto& [x, y] : {std::pair{w.x1, w.y1}, {w.x2, w.y2}}) ends.push_back({x, y, sense * (alongX ? x : y) + offset, w});
                 }
                 if (ends.empty() || oblique) continue;  // a cut corner's outline is no upright
                 int lo = 32767, hi = -32768;
@@ -1140,7 +1269,6 @@ void Elevations(HouseRun& run) {
                         if (!spans.empty() && u.first <= spans.back().second + 3) spans.back().second = std::max(spans.back().second, u.second);
                         else spans.push_back(u);
                     }
-                    const double base = zOf(double(ProjectSettings(1)) + (f > 1 ? double(ProjectSettings(f)) : 0));
                     const double mid = zOf(double(ProjectSettings(1)) + (f > 1 ? double(ProjectSettings(f)) : 0) + 1200);
                     const std::pair<double, double>* span = nullptr;
                     for (const auto& sp : spans)
@@ -1430,6 +1558,7 @@ void RunDesign(const House& h, HouseRun& run) {
     }
 
     JudgeEaves(run.at(kEavesKind, "roof plan"));
+    JudgeFolds(run.at(kRoofFolds, "roof plan"));
 
     // The exterior perspective with 隠線消去, tile lines kept.
     pers::WorkModel m;

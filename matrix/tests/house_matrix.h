@@ -76,6 +76,7 @@ inline constexpr const char* kWallsClosed = "every wall closed up to its roof or
 inline constexpr const char* kSheetsDrawn = "every sheet of every floor draws something";
 inline constexpr const char* kRidgeCaps = "a cap on every exposed level ridge, none along the storey above";
 inline constexpr const char* kRoomsRoofed = "every room under a roof or the floor above, no roof in a room";
+inline constexpr const char* kRoofFolds = "hips and sloping ridges convex, valleys concave, hips down to an eave corner";
 
 // The findings of every generator of a house for an invariant, by generator
 // name; the house is generated and its generators run on the first call.

@@ -123,6 +123,11 @@ TEST_P(HouseMatrix, EveryRoomUnderARoofOrTheFloorAboveNoRoofInARoom) { Holds(kRo
 // of the storey above (a lean-to's high edge against it).
 TEST_P(HouseMatrix, ACapOnEveryExposedRidgeNoneAlongTheStoreyAbove) { Holds(kRidgeCaps); }
 
+// The roof plan's folds: the faces either side of a hip or a sloping ridge
+// fall away from it, those of a valley rise from it, and a hip comes down
+// to an eave corner.
+TEST_P(HouseMatrix, HipsAndRidgesConvexValleysConcave) { Holds(kRoofFolds); }
+
 // MATRIX_SHARD="k/n" (CTest runs the matrix so, in n programs side by
 // side): the houses whose row number leaves k divided by n, each house's
 // cells all in one program, so no house is generated and run twice.
