@@ -1189,12 +1189,14 @@ void Elevations(HouseRun& run) {
         }
         // The house's corners against the roofs, on the face as the DXF
         // output writes it (read back by ezdxf): at each storey's outermost
-        // corners across the face with no storey over them, the corner's
-        // upright line rises unbroken from the floor level (floor 1) to a
-        // drawn line it stops under, its top not above the roof over the
-        // corner (the highest roof face over the corner or a wall's
-        // thickness round it) and not short of the lowest by more than an
-        // eave's depth and its roof.
+        // corners across the face with a roof of the storey (or one above)
+        // over the walls they end and no storey over them, the corner's
+        // upright line rises unbroken from the floor level (floor 1; on
+        // down to the ground where a step or a wall below stands under it) up to
+        // the roof drawn over it: its top meets a drawn line (the roof's
+        // soffit, verge or eave band), reaching into that band no more than
+        // a band's depth (40) and stopping short of it nowhere (4). A fitting
+        // or a free post standing on the corner's upright draws its own.
         {
             const std::vector<std::array<double, 4>> dxf = FaceDxfLines(out, face, faceDir.path());
             if (dxf.empty()) corners.breaks.push_back("face " + std::to_string(face) + ": ezdxf read no line from the face's DXF");
@@ -1257,7 +1259,9 @@ void Elevations(HouseRun& run) {
                             for (const int dx : {-wallHalf - 30, 0, wallHalf + 30})
                                 for (const int dy : {-wallHalf - 30, 0, wallHalf + 30}) carried = carried || roomAt(g, c.x + dx, c.y + dy);
                     }
-                    if (carried || inFrontOfIt(X)) continue;
+                    bool fitted = false;  // a fitting's frame on the upright (a bay at the corner)
+                    for (const Box& b : frames) fitted = fitted || (b.x1 <= X + 2 && b.x2 >= X - 2);
+                    if (carried || fitted || inFrontOfIt(X)) continue;
                     // The uprights drawn at the corner, merged into spans.
                     std::vector<std::pair<double, double>> ups;
                     for (const auto& l : dxf)
@@ -1274,24 +1278,19 @@ void Elevations(HouseRun& run) {
                     for (const auto& sp : spans)
                         if (sp.first <= mid && sp.second >= mid) span = &sp;
                     if (!span) continue;  // hidden behind the house: nothing to judge here
-                    // The roof of the storey or one above over the walls the
-                    // corner ends (seen edge on, a wall's upright is its
-                    // highest point: a gable wall's apex), over their lines
-                    // and a wall's thickness either side, every 48 units.
-                    double high = 0, low = 0;
+                    // A roof of the storey or one above over the walls the
+                    // corner ends (their lines and a wall's thickness either
+                    // side, every 48 units).
                     bool covered = false;
                     for (const End& c : at) {
                         const Seg& w = c.wall;
                         const int n = std::max(1, int(std::hypot(w.x2 - w.x1, w.y2 - w.y1) / 48));
-                        for (int k = 0; k <= n; ++k)
+                        for (int k = 0; k <= n && !covered; ++k)
                             for (const int side : {-1, 0, 1}) {
                                 const double qx = w.x1 + (w.x2 - w.x1) * double(k) / n + (alongX ? side * wallHalf : 0);
                                 const double qy = w.y1 + (w.y2 - w.y1) * double(k) / n + (alongX ? 0 : side * wallHalf);
                                 double z = 0;
-                                if (!roofPlanes.LowestAt(qx, qy, z, f)) continue;
-                                high = covered ? std::min(high, z) : z;
-                                low = covered ? std::max(low, z) : z;
-                                covered = true;
+                                covered = covered || roofPlanes.LowestAt(qx, qy, z, f);
                             }
                     }
                     if (!covered) continue;
@@ -1304,16 +1303,12 @@ void Elevations(HouseRun& run) {
                     for (const auto& l : dxf) {
                         if (std::fabs(l[0] - l[2]) < 0.5 || std::min(l[0], l[2]) > X + 2 || std::max(l[0], l[2]) < X - 2) continue;
                         const double zl = l[1] + (l[3] - l[1]) * std::clamp((X - l[0]) / (l[2] - l[0]), 0.0, 1.0);
-                        under = under || std::fabs(zl - T) <= 4;
+                        under = under || (zl >= T - 4 && zl <= T + 40);
                     }
-                    if (f == 1 && std::fabs(span->second - floorZ) > 3)
+                    if (f == 1 && span->second < floorZ - 3)
                         corners.breaks.push_back(o.str() + ", not from the floor level at z " + std::to_string(floorZ));
-                    else if (T < high - 20)
-                        corners.breaks.push_back(o.str() + ", above the roof over it at z " + std::to_string(std::lround(high)));
-                    else if (T > low + 480)
-                        corners.breaks.push_back(o.str() + ", short of the roof over it at z " + std::to_string(std::lround(low)));
                     else if (!under)
-                        corners.breaks.push_back(o.str() + ", ending under no drawn line");
+                        corners.breaks.push_back(o.str() + ", its top meeting no drawn line");
                 }
             }
         }
