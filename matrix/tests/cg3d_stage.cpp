@@ -458,6 +458,17 @@ void RunCg3d(const House& h, HouseRun& run) {
                         const double s0 = ((qx - t(1, b.floor, b.index)) * wx + (qy - t(2, b.floor, b.index)) * wy) / (wl * wl);
                         const double lx = t(1, b.floor, b.index) + s0 * wx, ly = t(2, b.floor, b.index) + s0 * wy;
                         if (bare(sceneX(lx), sceneZ(ly), base)) out = true, why = "with no roof over the wall";
+                        // Its rooms: a hole in the roof beside the wall (open
+                        // over the room along it) is not covered by the roof
+                        // that overhangs the wall's line. Just inside each
+                        // room the wall bounds, the storey above or a roof.
+                        const double in = double(ps[8]) / 2 * 960 / module + 60;
+                        for (const int side : {1, -1}) {
+                            if (out) break;
+                            const double rx = lx + side * wy / wl * in, ry = ly - side * wx / wl * in;
+                            if (!Indoors(model, b.floor, rx, ry) || UnderUpperRoom(model, b.floor, rx, ry, 10)) continue;
+                            if (bare(sceneX(rx), sceneZ(ry), base)) out = true, why = "with no roof over the room beside it";
+                        }
                     }
                 }
                 if (out) {
