@@ -752,6 +752,88 @@ void PlanDxf(const House& h, HouseRun& run) {
     ResetDesignModel();
 }
 
+// The interior elevations of a triangular room (a room cut by an oblique
+// wall): each face's wall is the room's side from its leftmost to its
+// rightmost corner as the face turns them (the side the generator draws);
+// each window and door on that side (heights set) shows its opening lines
+// at its jambs. A face is centred on 5600 by that side's middle and runs
+// against the turn: a point of turned position h lies at 5600 - (h - mid).
+void TriangleRoomOpenings(HouseRun& run, int f, int r, Finding& gaps) {
+    namespace ie = interior_elevation;
+    const double cx = (RoomTable(1, f, r) + RoomTable(3, f, r) + RoomTable(6, f, r)) / 3.0;
+    const double cy = (RoomTable(2, f, r) + RoomTable(4, f, r) + RoomTable(7, f, r)) / 3.0;
+    const auto picked = ie::PickRoom(f, cx / 10.0, cy / 10.0);
+    if (!picked || picked->room[7] < 1000) return;  // the pick takes it for another room's region
+    ie::TenkPlan plan;
+    plan.room = picked->room;
+    plan.elems = picked->elems;
+    plan.module = ProjectSettings(10);
+    plan.halfWall = ie::HalfWall(ProjectSettings(8), plan.module);
+    plan.libFolder = run.programFolder;
+    const ie::FaceSet set = ie::BuildRoomFaces(plan);
+    const ie::TenkRoomRow& R = plan.room;
+    const std::array<std::pair<int, int>, 3> corner{{{R[0], R[1]}, {R[2], R[3]}, {R[5], R[6]}}};
+    std::vector<Seg> wallSegs;
+    for (int e = 1; e < PlanElementNext(1, f); ++e)
+        if (IsWall(PlanElementTable(5, f, e)))
+            wallSegs.push_back({PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)});
+    for (int face = 1; face <= 4 && size_t(face) <= set.faces.size(); ++face) {
+        // The side: the corners leftmost and rightmost as the face turns them
+        // (on a tie the nearer), as the generator takes its wall.
+        const auto turned = [&](int x, int y) {
+            const design::elevation::FaceSeg t = ie::FaceTurn(face, 0, int16_t(x), int16_t(y), int16_t(x), int16_t(y));
+            return std::pair<int, int>{t.h1, t.d1};
+        };
+        size_t li = 0, ri = 0;
+        for (size_t k = 1; k < 3; ++k) {
+            const auto p = turned(corner[k].first, corner[k].second), l = turned(corner[li].first, corner[li].second),
+                       q = turned(corner[ri].first, corner[ri].second);
+            if (p.first < l.first || (p.first == l.first && p.second < l.second)) li = k;
+            if (p.first > q.first || (p.first == q.first && p.second < q.second)) ri = k;
+        }
+        if (li == ri) continue;
+        const double ax = corner[li].first, ay = corner[li].second, bx = corner[ri].first, by = corner[ri].second;
+        const double len = std::hypot(bx - ax, by - ay);
+        if (len < 48) continue;
+        const double mid = (turned(corner[li].first, corner[li].second).first + turned(corner[ri].first, corner[ri].second).first) / 2.0;
+        for (int e = 1; e < PlanElementNext(1, f); ++e) {
+            const int code = PlanElementTable(5, f, e);
+            const Seg o{PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)};
+            if (!OpensAWall(code, o, wallSegs)) continue;
+            if (PlanElementTable(7, f, e) == 0 && PlanElementTable(8, f, e) == 0) continue;  // never set: drawn nowhere
+            // On the side: both ends within 3 of its line, the part on it longer than 40.
+            const auto off = [&](double x, double y) { return std::fabs((x - ax) * (by - ay) - (y - ay) * (bx - ax)) / len; };
+            const auto along = [&](double x, double y) { return ((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / len; };
+            if (off(o.x1, o.y1) > 3 || off(o.x2, o.y2) > 3) continue;
+            const double s1 = std::clamp(std::min(along(o.x1, o.y1), along(o.x2, o.y2)), 0.0, len);
+            const double s2 = std::clamp(std::max(along(o.x1, o.y1), along(o.x2, o.y2)), 0.0, len);
+            if (s2 - s1 <= 40) continue;
+            ++gaps.checked;
+            const auto at = [&](double sAlong) {
+                const double px = ax + (bx - ax) * sAlong / len, py = ay + (by - ay) * sAlong / len;
+                return int(std::lround(5600 - (turned(int(std::lround(px)), int(std::lround(py))).first - mid)));
+            };
+            const int j1 = std::min(at(s1), at(s2)), j2 = std::max(at(s1), at(s2)), third = (j2 - j1) / 3;
+            bool left = false, right = false;
+            for (const auto& g : set.faces[size_t(face - 1)]) {
+                if (g[4] != ie::kSegOpening) continue;
+                for (const int x : {int(g[0]), int(g[2])}) {
+                    left = left || (x >= j1 - 40 && x <= j1 + third);
+                    right = right || (x <= j2 + 40 && x >= j2 - third);
+                }
+            }
+            if (left && right) continue;
+            std::ostringstream m;
+            m << "floor " << f << " triangular room " << r << " face " << face << ": element " << e << " kind " << code << " ("
+              << o.x1 << ',' << o.y1 << ")-(" << o.x2 << ',' << o.y2 << ") shows no opening (jambs at " << j1 << " and " << j2
+              << "); opening lines at x";
+            for (const auto& g : set.faces[size_t(face - 1)])
+                if (g[4] == ie::kSegOpening) m << ' ' << g[0] << '/' << g[2];
+            gaps.breaks.push_back(m.str());
+        }
+    }
+}
+
 // The interior elevations of every rectangular room: each window and door
 // on a side of the room (heights set) shows its opening lines on the side's
 // face around where it stands. A face is seen from inside the room, its x
@@ -763,7 +845,7 @@ void InteriorElevations(HouseRun& run) {
     struct Na {
         Finding& f;
         ~Na() {
-            if (f.checked == 0) f.notApplicable = "no opening with its heights set on a side of a box room";
+            if (f.checked == 0) f.notApplicable = "no opening with its heights set on a side of a box or triangular room";
         }
     } na{gaps};
     const int floors = std::min<int>(ProjectSettings(9), 5);
@@ -771,6 +853,11 @@ void InteriorElevations(HouseRun& run) {
         if (!RoomNext.InBounds(f)) break;
         for (int r = 1; r < RoomNext(f); ++r) {
             const int x1 = RoomTable(1, f, r), y1 = RoomTable(2, f, r), x2 = RoomTable(3, f, r), y2 = RoomTable(4, f, r);
+            if (RoomTable(8, f, r) >= 10000 && std::abs(int(RoomTable(5, f, r))) <= 100 && RoomTable(5, f, r) != 6 &&
+                RoomTable(5, f, r) != 18) {
+                TriangleRoomOpenings(run, f, r, gaps);
+                continue;
+            }
             if (std::abs(int(RoomTable(5, f, r))) > 100 || x1 >= x2 || y1 >= y2 || RoomTable(6, f, r) != 0) continue;
             if (RoomTable(5, f, r) == 6 || RoomTable(5, f, r) == 18) continue;  // ポーチ, ベランダ: outdoors
             const auto picked = ie::PickRoom(f, (x1 + x2) / 20.0, (y1 + y2) / 20.0);
@@ -1195,7 +1282,8 @@ void Elevations(HouseRun& run) {
         // down to the ground where a step or a wall below stands under it) up to
         // the roof drawn over it: its top meets a drawn line (the roof's
         // soffit, verge or eave band), reaching into that band no more than
-        // a band's depth (40) and stopping short of it nowhere (4). A fitting
+        // a band's depth (40) and short of it no more than a band's lines
+        // apart (24: a high edge seen end on draws its edge's top). A fitting
         // or a free post standing on the corner's upright draws its own.
         {
             const std::vector<std::array<double, 4>> dxf = FaceDxfLines(out, face, faceDir.path());
@@ -1300,15 +1388,31 @@ void Elevations(HouseRun& run) {
                     o << "face " << face << ": floor " << f << "'s corner at x " << X << " (plan (" << at.front().x << ','
                       << at.front().y << ")) drawn from z " << std::lround(span->second) << " up to z " << std::lround(T);
                     bool under = false;  // a drawn line it stops under
+                    std::optional<double> over;  // the nearest drawn line above its top
                     for (const auto& l : dxf) {
-                        if (std::fabs(l[0] - l[2]) < 0.5 || std::min(l[0], l[2]) > X + 2 || std::max(l[0], l[2]) < X - 2) continue;
+                        // A band's upright end over the corner's top (a verge's
+                        // end face seen from the gable side).
+                        if (std::fabs(l[0] - l[2]) < 0.5) {
+                            under = under || (std::fabs(l[0] - X) <= 1.5 && std::max(l[1], l[3]) >= T - 24 && std::max(l[1], l[3]) < T);
+                            continue;
+                        }
+                        // Or its end within a band's lines of the top (the
+                        // band's foot turned at the corner).
+                        {
+                            const double dx = l[2] - l[0], dz = l[3] - l[1], t2 = dx * dx + dz * dz;
+                            const double t = std::clamp(((X - l[0]) * dx + (T - l[1]) * dz) / t2, 0.0, 1.0);
+                            under = under || std::hypot(l[0] + t * dx - X, l[1] + t * dz - T) <= 24;
+                        }
+                        if (std::min(l[0], l[2]) > X + 2 || std::max(l[0], l[2]) < X - 2) continue;
                         const double zl = l[1] + (l[3] - l[1]) * std::clamp((X - l[0]) / (l[2] - l[0]), 0.0, 1.0);
-                        under = under || (zl >= T - 4 && zl <= T + 40);
+                        under = under || (zl >= T - 24 && zl <= T + 40);
+                        if (zl < T - 24 && (!over || zl > *over)) over = zl;
                     }
                     if (f == 1 && span->second < floorZ - 3)
                         corners.breaks.push_back(o.str() + ", not from the floor level at z " + std::to_string(floorZ));
                     else if (!under)
-                        corners.breaks.push_back(o.str() + ", its top meeting no drawn line");
+                        corners.breaks.push_back(o.str() + ", its top meeting no drawn line" +
+                                                 (over ? " (the nearest over it at z " + std::to_string(std::lround(*over)) + ")" : std::string()));
                 }
             }
         }
