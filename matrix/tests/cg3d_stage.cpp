@@ -458,6 +458,17 @@ void RunCg3d(const House& h, HouseRun& run) {
                         const double s0 = ((qx - t(1, b.floor, b.index)) * wx + (qy - t(2, b.floor, b.index)) * wy) / (wl * wl);
                         const double lx = t(1, b.floor, b.index) + s0 * wx, ly = t(2, b.floor, b.index) + s0 * wy;
                         if (bare(sceneX(lx), sceneZ(ly), base)) out = true, why = "with no roof over the wall";
+                        // Its rooms: a hole in the roof beside the wall (open
+                        // over the room along it) is not covered by the roof
+                        // that overhangs the wall's line. Just inside each
+                        // room the wall bounds, the storey above or a roof.
+                        const double in = double(ps[8]) / 2 * 960 / module + 60;
+                        for (const int side : {1, -1}) {
+                            if (out) break;
+                            const double rx = lx + side * wy / wl * in, ry = ly - side * wx / wl * in;
+                            if (!Indoors(model, b.floor, rx, ry) || UnderUpperRoom(model, b.floor, rx, ry, 10)) continue;
+                            if (bare(sceneX(rx), sceneZ(ry), base)) out = true, why = "with no roof over the room beside it";
+                        }
                     }
                 }
                 if (out) {
@@ -541,6 +552,28 @@ void RunCg3d(const House& h, HouseRun& run) {
                     if (UnderUpperRoom(model, floor, px, py, 600)) {
                         const float upper = SceneHeight((floorMm(floor + 1) + floorMm(floor + 2)) / 2, module);
                         std::erase_if(slabs, [&](const std::pair<float, float>& sl) { return sl.first > upper; });
+                    }
+                    // The wall's roof is the roof over its own room: a roof
+                    // over the wall's line that goes no way into the room (a
+                    // verge or a high edge of another block's roof reaching
+                    // over the wall from outside) stands over open air beyond
+                    // the wall's roof, and the wall is not asked up to it.
+                    // The room's roof is the lowest one over a point just in
+                    // from the wall's inner face; a slab over the line is that
+                    // roof where it lies within the slope's rise between them.
+                    if (!slabs.empty()) {
+                        const double in = double(ps[8]) / 2 * 960 / module + 60;
+                        const double sx = a ? -uy : uy, sy = a ? ux : -ux;  // towards the room
+                        const float ix = sceneX(px + sx * in), iz = sceneZ(py + sy * in);
+                        std::optional<float> room;
+                        for (const float h : roofs.HeightsAt(ix, iz))
+                            if (h > base + mm100) {
+                                room = h;
+                                break;
+                            }
+                        const float rise = float(in / 100 * 0.6) + thickness;
+                        if (room)
+                            while (slabs.size() > 1 && slabs.back().first > *room + rise) slabs.pop_back();
                     }
                     if (UnderUpperRoom(model, floor, px, py, 10) || UnderUpperWall(model, floor, px, py)) {
                         top = SceneHeight(floorMm(floor + 1), module);

@@ -60,6 +60,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <set>
 #include <sstream>
 
 namespace matrix {
@@ -363,6 +365,133 @@ void JudgeEaves(Finding& f) {
     }
 }
 
+// The folds of the roof plan: every hip (kind 4) and sloping ridge (3) a
+// line its two faces fall away from (convex), every valley (5) one they rise
+// from (concave), judged where the line lies outside the storey above (a
+// line the storey above stands over on both sides is not built); and a hip
+// comes down to an eave corner: its lower end is an end of a level line of
+// its face at the face's lowest height, or of a verge of it.
+// Each face is the plane through three of its line ends, as above; the
+// faces either side of a line are those of its floor whose outlines hold a
+// point 30 units off its middle and have the line for a line of their own.
+void JudgeFolds(Finding& f) {
+    const auto& L = RoofPlanData.lines;
+    const int n = RoofPlanNext(1, 1, 1);
+    struct Plane {
+        double x0, y0, z0, pa, pb;
+        int lowest;
+    };
+    std::map<std::pair<int, int>, std::vector<std::array<double, 3>>> ends;
+    std::map<std::pair<int, int>, int> lowest;
+    for (int r = 1; r < n; ++r) {
+        if (L(1, 7, r) <= 0 || L(1, 7, r) / 100 == 0) continue;
+        const std::pair<int, int> key{L(1, 8, r) % 10, L(1, 7, r) / 100};
+        ends[key].push_back({double(L(1, 1, r)), double(L(1, 2, r)), double(L(1, 3, r))});
+        ends[key].push_back({double(L(1, 4, r)), double(L(1, 5, r)), double(L(1, 6, r))});
+        auto [it, added] = lowest.insert({key, -32768});
+        it->second = std::max({it->second, int(L(1, 3, r)), int(L(1, 6, r))});
+    }
+    std::map<std::pair<int, int>, Plane> planes;
+    for (const auto& [key, e] : ends) {
+        size_t i1 = 0, i2 = 0;
+        double far = 0, area = 0;
+        for (size_t k = 1; k < e.size(); ++k)
+            if (const double d = std::hypot(e[k][0] - e[0][0], e[k][1] - e[0][1]); d > far) far = d, i1 = k;
+        const double ux = e[i1][0] - e[0][0], uy = e[i1][1] - e[0][1];
+        for (size_t k = 1; k < e.size(); ++k)
+            if (const double c = std::abs(ux * (e[k][1] - e[0][1]) - uy * (e[k][0] - e[0][0])); c > area) area = c, i2 = k;
+        if (far < 1 || area < far) continue;
+        const double vx = e[i2][0] - e[0][0], vy = e[i2][1] - e[0][1], det = ux * vy - uy * vx;
+        const double dz1 = e[i1][2] - e[0][2], dz2 = e[i2][2] - e[0][2];
+        planes[key] = {e[0][0], e[0][1], e[0][2], (dz1 * vy - dz2 * uy) / det, (ux * dz2 - vx * dz1) / det, lowest[key]};
+    }
+    const auto inside = [&](int floor, int face, double px, double py) {
+        bool in = false;
+        for (int r = 1; r < n; ++r) {
+            if (L(1, 7, r) <= 0 || L(1, 8, r) % 10 != floor || L(1, 7, r) / 100 != face) continue;
+            const double ax = L(1, 1, r), ay = L(1, 2, r), bx = L(1, 4, r), by = L(1, 5, r);
+            if ((ay > py) != (by > py) && px < ax + (py - ay) * (bx - ax) / (by - ay)) in = !in;
+        }
+        return in;
+    };
+    // The ends of a face's level lines at its lowest height and of its verges.
+    const auto cornerOf = [&](int floor, int face, int x, int y) {
+        const int low = lowest.count({floor, face}) ? lowest[{floor, face}] : -32768;
+        for (int r = 1; r < n; ++r) {
+            if (L(1, 7, r) <= 0 || L(1, 8, r) % 10 != floor || L(1, 7, r) / 100 != face) continue;
+            const int k = L(1, 7, r) % 100;
+            const bool level = L(1, 3, r) == L(1, 6, r);
+            if (!(level && L(1, 3, r) == low) && !(!level && (k == 2 || k == 7))) continue;
+            for (const auto& [ex, ey] : {std::pair<int, int>{L(1, 1, r), L(1, 2, r)}, {L(1, 4, r), L(1, 5, r)}})
+                if (std::abs(ex - x) <= 2 && std::abs(ey - y) <= 2) return true;
+        }
+        return false;
+    };
+    std::set<std::array<int, 5>> judged;  // a line shared by its two faces is judged once
+    for (int r = 1; r < n; ++r) {
+        const int kind = L(1, 7, r) % 100, face = L(1, 7, r) / 100, floor = L(1, 8, r) % 10;
+        if (L(1, 7, r) <= 0 || face == 0) continue;
+        const int x1 = L(1, 1, r), y1 = L(1, 2, r), x2 = L(1, 4, r), y2 = L(1, 5, r), z1 = L(1, 3, r), z2 = L(1, 6, r);
+        const bool sloping = z1 != z2;
+        if (!(kind == 4 || kind == 5 || (kind == 3 && sloping))) continue;
+        const double len = std::hypot(x2 - x1, y2 - y1);
+        if (len < 48) continue;
+        {
+            std::array<int, 5> key{floor, std::min(x1, x2), x1 < x2 ? y1 : x1 > x2 ? y2 : std::min(y1, y2), std::max(x1, x2),
+                                   x1 < x2 ? y2 : x1 > x2 ? y1 : std::max(y1, y2)};
+            if (!judged.insert(key).second) continue;
+        }
+        const double nx = -(y2 - y1) / len, ny = (x2 - x1) / len;
+        // The first station of a quarter, a half and three quarters along it
+        // clear of the storey above on both sides.
+        std::optional<double> at;
+        for (const double t : {0.5, 0.25, 0.75}) {
+            const double px = x1 + t * (x2 - x1), py = y1 + t * (y2 - y1);
+            if (!InsideTheStoreyAbove(floor, int(std::lround(px - (x2 - x1) * 0.05)), int(std::lround(py - (y2 - y1) * 0.05)),
+                                      int(std::lround(px + (x2 - x1) * 0.05)), int(std::lround(py + (y2 - y1) * 0.05)))) {
+                at = t;
+                break;
+            }
+        }
+        if (!at) continue;
+        const double px = x1 + *at * (x2 - x1), py = y1 + *at * (y2 - y1), pz = z1 + *at * (z2 - z1);
+        // The faces the line bounds (a line of theirs with its two ends),
+        // each on its side 30 units off (smaller codes are higher).
+        std::set<int> bounding;
+        for (int q = 1; q < n; ++q) {
+            if (L(1, 7, q) <= 0 || L(1, 8, q) % 10 != floor || L(1, 7, q) / 100 == 0) continue;
+            const int a1 = L(1, 1, q), b1 = L(1, 2, q), a2 = L(1, 4, q), b2 = L(1, 5, q);
+            if ((a1 == x1 && b1 == y1 && a2 == x2 && b2 == y2) || (a1 == x2 && b1 == y2 && a2 == x1 && b2 == y1)) bounding.insert(L(1, 7, q) / 100);
+        }
+        std::array<std::optional<double>, 2> side;
+        for (int s = 0; s < 2; ++s) {
+            const double qx = px + (s ? -nx : nx) * 30, qy = py + (s ? -ny : ny) * 30;
+            for (const int g : bounding) {
+                const auto pl = planes.find({floor, g});
+                if (pl == planes.end() || !inside(floor, g, qx, qy)) continue;
+                const double z = pl->second.z0 + pl->second.pa * (qx - pl->second.x0) + pl->second.pb * (qy - pl->second.y0);
+                if (!side[s] || z < *side[s]) side[s] = z;
+            }
+        }
+        if (!side[0] || !side[1]) continue;  // an edge of the roof: a fold with one face
+        ++f.checked;
+        const bool convex = *side[0] > pz + 1 && *side[1] > pz + 1, concave = *side[0] < pz - 1 && *side[1] < pz - 1;
+        std::ostringstream w;
+        w << Where(r) << ": the faces either side at " << std::lround(*side[0]) << " and " << std::lround(*side[1]) << " by the line at "
+          << std::lround(pz);
+        if (kind == 5 && !concave) f.breaks.push_back(w.str() + ", a valley they do not rise from");
+        else if (kind != 5 && !convex) f.breaks.push_back(w.str() + (kind == 4 ? ", a hip they do not fall from" : ", a sloping ridge they do not fall from"));
+        else if (kind == 4) {
+            const bool lowFirst = z1 > z2;
+            const int lx = lowFirst ? x1 : x2, ly = lowFirst ? y1 : y2;
+            if (!cornerOf(floor, face, lx, ly))
+                f.breaks.push_back(Where(r) + ": a hip whose lower end (" + std::to_string(lx) + ',' + std::to_string(ly) +
+                                   ") is no eave corner of its face");
+        }
+    }
+    if (f.checked == 0 && f.breaks.empty()) f.notApplicable = "no hip, valley or sloping ridge with a face either side";
+}
+
 // The views: from the four sides at the default sliders, a low near eye and
 // a high one.
 struct View {
@@ -625,6 +754,88 @@ void PlanDxf(const House& h, HouseRun& run) {
     ResetDesignModel();
 }
 
+// The interior elevations of a triangular room (a room cut by an oblique
+// wall): each face's wall is the room's side from its leftmost to its
+// rightmost corner as the face turns them (the side the generator draws);
+// each window and door on that side (heights set) shows its opening lines
+// at its jambs. A face is centred on 5600 by that side's middle and runs
+// against the turn: a point of turned position h lies at 5600 - (h - mid).
+void TriangleRoomOpenings(HouseRun& run, int f, int r, Finding& gaps) {
+    namespace ie = interior_elevation;
+    const double cx = (RoomTable(1, f, r) + RoomTable(3, f, r) + RoomTable(6, f, r)) / 3.0;
+    const double cy = (RoomTable(2, f, r) + RoomTable(4, f, r) + RoomTable(7, f, r)) / 3.0;
+    const auto picked = ie::PickRoom(f, cx / 10.0, cy / 10.0);
+    if (!picked || picked->room[7] < 1000) return;  // the pick takes it for another room's region
+    ie::TenkPlan plan;
+    plan.room = picked->room;
+    plan.elems = picked->elems;
+    plan.module = ProjectSettings(10);
+    plan.halfWall = ie::HalfWall(ProjectSettings(8), plan.module);
+    plan.libFolder = run.programFolder;
+    const ie::FaceSet set = ie::BuildRoomFaces(plan);
+    const ie::TenkRoomRow& R = plan.room;
+    const std::array<std::pair<int, int>, 3> corner{{{R[0], R[1]}, {R[2], R[3]}, {R[5], R[6]}}};
+    std::vector<Seg> wallSegs;
+    for (int e = 1; e < PlanElementNext(1, f); ++e)
+        if (IsWall(PlanElementTable(5, f, e)))
+            wallSegs.push_back({PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)});
+    for (int face = 1; face <= 4 && size_t(face) <= set.faces.size(); ++face) {
+        // The side: the corners leftmost and rightmost as the face turns them
+        // (on a tie the nearer), as the generator takes its wall.
+        const auto turned = [&](int x, int y) {
+            const design::elevation::FaceSeg t = ie::FaceTurn(face, 0, int16_t(x), int16_t(y), int16_t(x), int16_t(y));
+            return std::pair<int, int>{t.h1, t.d1};
+        };
+        size_t li = 0, ri = 0;
+        for (size_t k = 1; k < 3; ++k) {
+            const auto p = turned(corner[k].first, corner[k].second), l = turned(corner[li].first, corner[li].second),
+                       q = turned(corner[ri].first, corner[ri].second);
+            if (p.first < l.first || (p.first == l.first && p.second < l.second)) li = k;
+            if (p.first > q.first || (p.first == q.first && p.second < q.second)) ri = k;
+        }
+        if (li == ri) continue;
+        const double ax = corner[li].first, ay = corner[li].second, bx = corner[ri].first, by = corner[ri].second;
+        const double len = std::hypot(bx - ax, by - ay);
+        if (len < 48) continue;
+        const double mid = (turned(corner[li].first, corner[li].second).first + turned(corner[ri].first, corner[ri].second).first) / 2.0;
+        for (int e = 1; e < PlanElementNext(1, f); ++e) {
+            const int code = PlanElementTable(5, f, e);
+            const Seg o{PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)};
+            if (!OpensAWall(code, o, wallSegs)) continue;
+            if (PlanElementTable(7, f, e) == 0 && PlanElementTable(8, f, e) == 0) continue;  // never set: drawn nowhere
+            // On the side: both ends within 3 of its line, the part on it longer than 40.
+            const auto off = [&](double x, double y) { return std::fabs((x - ax) * (by - ay) - (y - ay) * (bx - ax)) / len; };
+            const auto along = [&](double x, double y) { return ((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / len; };
+            if (off(o.x1, o.y1) > 3 || off(o.x2, o.y2) > 3) continue;
+            const double s1 = std::clamp(std::min(along(o.x1, o.y1), along(o.x2, o.y2)), 0.0, len);
+            const double s2 = std::clamp(std::max(along(o.x1, o.y1), along(o.x2, o.y2)), 0.0, len);
+            if (s2 - s1 <= 40) continue;
+            ++gaps.checked;
+            const auto at = [&](double sAlong) {
+                const double px = ax + (bx - ax) * sAlong / len, py = ay + (by - ay) * sAlong / len;
+                return int(std::lround(5600 - (turned(int(std::lround(px)), int(std::lround(py))).first - mid)));
+            };
+            const int j1 = std::min(at(s1), at(s2)), j2 = std::max(at(s1), at(s2)), third = (j2 - j1) / 3;
+            bool left = false, right = false;
+            for (const auto& g : set.faces[size_t(face - 1)]) {
+                if (g[4] != ie::kSegOpening) continue;
+                for (const int x : {int(g[0]), int(g[2])}) {
+                    left = left || (x >= j1 - 40 && x <= j1 + third);
+                    right = right || (x <= j2 + 40 && x >= j2 - third);
+                }
+            }
+            if (left && right) continue;
+            std::ostringstream m;
+            m << "floor " << f << " triangular room " << r << " face " << face << ": element " << e << " kind " << code << " ("
+              << o.x1 << ',' << o.y1 << ")-(" << o.x2 << ',' << o.y2 << ") shows no opening (jambs at " << j1 << " and " << j2
+              << "); opening lines at x";
+            for (const auto& g : set.faces[size_t(face - 1)])
+                if (g[4] == ie::kSegOpening) m << ' ' << g[0] << '/' << g[2];
+            gaps.breaks.push_back(m.str());
+        }
+    }
+}
+
 // The interior elevations of every rectangular room: each window and door
 // on a side of the room (heights set) shows its opening lines on the side's
 // face around where it stands. A face is seen from inside the room, its x
@@ -636,7 +847,7 @@ void InteriorElevations(HouseRun& run) {
     struct Na {
         Finding& f;
         ~Na() {
-            if (f.checked == 0) f.notApplicable = "no opening with its heights set on a side of a box room";
+            if (f.checked == 0) f.notApplicable = "no opening with its heights set on a side of a box or triangular room";
         }
     } na{gaps};
     const int floors = std::min<int>(ProjectSettings(9), 5);
@@ -644,6 +855,11 @@ void InteriorElevations(HouseRun& run) {
         if (!RoomNext.InBounds(f)) break;
         for (int r = 1; r < RoomNext(f); ++r) {
             const int x1 = RoomTable(1, f, r), y1 = RoomTable(2, f, r), x2 = RoomTable(3, f, r), y2 = RoomTable(4, f, r);
+            if (RoomTable(8, f, r) >= 10000 && std::abs(int(RoomTable(5, f, r))) <= 100 && RoomTable(5, f, r) != 6 &&
+                RoomTable(5, f, r) != 18) {
+                TriangleRoomOpenings(run, f, r, gaps);
+                continue;
+            }
             if (std::abs(int(RoomTable(5, f, r))) > 100 || x1 >= x2 || y1 >= y2 || RoomTable(6, f, r) != 0) continue;
             if (RoomTable(5, f, r) == 6 || RoomTable(5, f, r) == 18) continue;  // ポーチ, ベランダ: outdoors
             const auto picked = ie::PickRoom(f, (x1 + x2) / 20.0, (y1 + y2) / 20.0);
@@ -820,10 +1036,11 @@ struct RoofPlanes {
         return inside;
     }
     // The lowest face's height code over the point; false when no face is over it.
-    bool LowestAt(double x, double y, double& z) const {
+    // From `fromFloor` up only: the roofs of the storey and those above it.
+    bool LowestAt(double x, double y, double& z, int fromFloor = 0) const {
         bool any = false;
         for (const Plane& p : planes) {
-            if (!Inside(p, x, y)) continue;
+            if (p.floor < fromFloor || !Inside(p, x, y)) continue;
             const double h = p.z0 + p.pa * (x - p.x0) + p.pb * (y - p.y0);
             if (!any || h > z) z = h;
             any = true;
@@ -831,6 +1048,42 @@ struct RoofPlanes {
         return any;
     }
 };
+
+// A face of the elevations as the DXF output writes it (the face's elements
+// converted by the output's own conversion at full size: one sheet tenth a
+// face unit), read back by ezdxf: its solid lines in face units (x right, z
+// down as the face stores it), each {x1, z1, x2, z2}.
+std::vector<std::array<double, 4>> FaceDxfLines(const design::elevation::FaceOutput& out, int face, const QString& folder) {
+    FacePlotWork.clear();
+    for (int i = 1; i < out.next; ++i) {
+        const auto& e = out.elements[size_t(i)];
+        FacePlotWork.faces[size_t(face)].push_back({e[0], e[1], e[2], e[3], e[4]});
+    }
+    SheetPlacement sp;
+    sp.sheet = shared::dxf::PaperSheet(3);
+    sp.f = 1;
+    shared::dxf::WorkWriter w(sp.sheet);
+    base::Trap trap([](int) { return base::TrapAnswer::Ignore; });
+    FaceConvert(w, face, sp, trap);
+    FacePlotWork.clear();
+    const QString work = folder + QStringLiteral("/DXF.DUM"), path = folder + QStringLiteral("/FACE%1.DXF").arg(face);
+    w.commit(work);
+    StdOutputParams p;
+    p.format = 1;
+    p.paper = 3;
+    p.defaultName = QStringLiteral("FACE.DXF");
+    p.stamp = QDateTime(QDate(2026, 12, 17), QTime(21, 8, 7));
+    StdDxfWrite(work, path, p);
+    std::vector<std::array<double, 4>> lines;
+    for (const QString& l : RunScript(QStringLiteral("design/dxfout/tests/list_lines.py"), {path})) {
+        const QStringList v = l.split(u' ');
+        if (v.size() < 7 || v[0] != QLatin1String("line")) continue;
+        if (v[2] != QLatin1String("BYLAYER") && v[2].compare(QLatin1String("CONTINUOUS"), Qt::CaseInsensitive) != 0) continue;
+        // The sheet's tenths are written as ten times less the half sheet.
+        lines.push_back({v[3].toDouble() + 19500, -(v[4].toDouble() + 13600), v[5].toDouble() + 19500, -(v[6].toDouble() + 13600)});
+    }
+    return lines;
+}
 
 // The elevations' four faces as the generator builds them from the loaded
 // plan and roofs. Each fitting's frame (its kind-10 lines, gathered where
@@ -847,6 +1100,8 @@ void Elevations(HouseRun& run) {
     Finding& jambs = run.at(kOpeningsOpen, "elevations");
     Finding& level = run.at(kFoundationLine, "elevations");
     Finding& posts = run.at(kRoofOverWalls, "elevations");
+    Finding& corners = run.at(kWallsClosed, "elevations");
+    QTemporaryDir faceDir;
     base::Trap trap([](int) { return base::TrapAnswer::Ignore; });
     const int floors = ProjectSettings(9) == 0 ? 3 : ProjectSettings(9);
     el::StageData data;
@@ -1021,6 +1276,148 @@ void Elevations(HouseRun& run) {
                 break;
             }
         }
+        // The house's corners against the roofs, on the face as the DXF
+        // output writes it (read back by ezdxf): at each storey's outermost
+        // corners across the face with a roof of the storey (or one above)
+        // over the walls they end and no storey over them, the corner's
+        // upright line rises unbroken from the floor level (floor 1; on
+        // down to the ground where a step or a wall below stands under it) up to
+        // the roof drawn over it: its top meets a drawn line (the roof's
+        // soffit, verge or eave band), reaching into that band no more than
+        // a band's depth (40) and short of it no more than a band's lines
+        // apart (24: a high edge seen end on draws its edge's top). A fitting
+        // or a free post standing on the corner's upright draws its own.
+        {
+            const std::vector<std::array<double, 4>> dxf = FaceDxfLines(out, face, faceDir.path());
+            if (dxf.empty()) corners.breaks.push_back("face " + std::to_string(face) + ": ezdxf read no line from the face's DXF");
+            const int module = ProjectSettings(10) > 0 ? ProjectSettings(10) : 1820;
+            const auto zOf = [&](double mm) { return 6150 - mm / module * 960; };
+            const int wallHalf = int(ProjectSettings(8) / 2.0 * 960 / module) + 1;
+            for (int f = 1; f <= std::min(floors, 5); ++f) {
+                if (!PlanElementNext.InBounds(1, f) || !RoomNext.InBounds(f)) break;
+                const auto roomAt = [](int g, double x, double y) {
+                    if (!RoomNext.InBounds(g)) return false;
+                    for (int r = 1; r < RoomNext(g); ++r) {
+                        const int type = RoomTable(5, g, r);
+                        if (type == 0 || std::abs(type) > 100 || RoomTable(8, g, r) >= 10000) continue;
+                        if (x >= std::min(RoomTable(1, g, r), RoomTable(3, g, r)) && x <= std::max(RoomTable(1, g, r), RoomTable(3, g, r)) &&
+                            y >= std::min(RoomTable(2, g, r), RoomTable(4, g, r)) && y <= std::max(RoomTable(2, g, r), RoomTable(4, g, r)))
+                            return true;
+                    }
+                    return false;
+                };
+                const auto indoors = [&](double x, double y) {
+                    for (int r = 1; r < RoomNext(f); ++r) {
+                        const int type = RoomTable(5, f, r);
+                        if (type == 0 || std::abs(type) > 100 || type == 6 || type == 18 || RoomTable(8, f, r) >= 10000) continue;
+                        if (x > std::min(RoomTable(1, f, r), RoomTable(3, f, r)) && x < std::max(RoomTable(1, f, r), RoomTable(3, f, r)) &&
+                            y > std::min(RoomTable(2, f, r), RoomTable(4, f, r)) && y < std::max(RoomTable(2, f, r), RoomTable(4, f, r)))
+                            return true;
+                    }
+                    return false;
+                };
+                // The ends of the storey's outer walls across the face, at the face's x.
+                struct End {
+                    int x, y, at;
+                    Seg wall;  // the wall it ends, seen edge on
+                };
+                std::vector<End> ends;
+                bool oblique = false;
+                for (int e = 1; e < PlanElementNext(1, f); ++e) {
+                    if (!IsWall(PlanElementTable(5, f, e))) continue;
+                    const Seg w{PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)};
+                    oblique = oblique || (w.x1 != w.x2 && w.y1 != w.y2);
+                    if (!(alongX ? w.x1 == w.x2 : w.y1 == w.y2)) continue;
+                    const int mx = (w.x1 + w.x2) / 2, my = (w.y1 + w.y2) / 2;
+                    const bool outer = alongX ? indoors(mx - 60, my) != indoors(mx + 60, my) : indoors(mx, my - 60) != indoors(mx, my + 60);
+                    if (!outer) continue;
+                    for (const auto& [x, y] : {std::pair{w.x1, w.y1}, {w.x2, w.y2}}) ends.push_back({x, y, sense * (alongX ? x : y) + offset, w});
+                }
+                if (ends.empty() || oblique) continue;  // a cut corner's outline is no upright
+                int lo = 32767, hi = -32768;
+                for (const End& c : ends) lo = std::min(lo, c.at), hi = std::max(hi, c.at);
+                for (const int X : {lo, hi}) {
+                    // The storey's corners at that x with nothing over them
+                    // (the storey above, within a wall's thickness) nor any
+                    // wall of another storey on the same upright.
+                    std::vector<End> at;
+                    bool carried = false;
+                    for (const End& c : ends) {
+                        if (c.at != X) continue;
+                        at.push_back(c);
+                        for (int g = f + 1; g <= std::min(floors, 5); ++g)
+                            for (const int dx : {-wallHalf - 30, 0, wallHalf + 30})
+                                for (const int dy : {-wallHalf - 30, 0, wallHalf + 30}) carried = carried || roomAt(g, c.x + dx, c.y + dy);
+                    }
+                    bool fitted = false;  // a fitting's frame on the upright (a bay at the corner)
+                    for (const Box& b : frames) fitted = fitted || (b.x1 <= X + 2 && b.x2 >= X - 2);
+                    if (carried || fitted || inFrontOfIt(X)) continue;
+                    // The uprights drawn at the corner, merged into spans.
+                    std::vector<std::pair<double, double>> ups;
+                    for (const auto& l : dxf)
+                        if (std::fabs(l[0] - X) <= 1.5 && std::fabs(l[2] - X) <= 1.5 && std::fabs(l[1] - l[3]) > 0.5)
+                            ups.push_back({std::min(l[1], l[3]), std::max(l[1], l[3])});
+                    std::sort(ups.begin(), ups.end());
+                    std::vector<std::pair<double, double>> spans;
+                    for (const auto& u : ups) {
+                        if (!spans.empty() && u.first <= spans.back().second + 3) spans.back().second = std::max(spans.back().second, u.second);
+                        else spans.push_back(u);
+                    }
+                    const double mid = zOf(double(ProjectSettings(1)) + (f > 1 ? double(ProjectSettings(f)) : 0) + 1200);
+                    const std::pair<double, double>* span = nullptr;
+                    for (const auto& sp : spans)
+                        if (sp.first <= mid && sp.second >= mid) span = &sp;
+                    if (!span) continue;  // hidden behind the house: nothing to judge here
+                    // A roof of the storey or one above over the walls the
+                    // corner ends (their lines and a wall's thickness either
+                    // side, every 48 units).
+                    bool covered = false;
+                    for (const End& c : at) {
+                        const Seg& w = c.wall;
+                        const int n = std::max(1, int(std::hypot(w.x2 - w.x1, w.y2 - w.y1) / 48));
+                        for (int k = 0; k <= n && !covered; ++k)
+                            for (const int side : {-1, 0, 1}) {
+                                const double qx = w.x1 + (w.x2 - w.x1) * double(k) / n + (alongX ? side * wallHalf : 0);
+                                const double qy = w.y1 + (w.y2 - w.y1) * double(k) / n + (alongX ? 0 : side * wallHalf);
+                                double z = 0;
+                                covered = covered || roofPlanes.LowestAt(qx, qy, z, f);
+                            }
+                    }
+                    if (!covered) continue;
+                    ++corners.checked;
+                    const double T = span->first;
+                    std::ostringstream o;
+                    o << "face " << face << ": floor " << f << "'s corner at x " << X << " (plan (" << at.front().x << ','
+                      << at.front().y << ")) drawn from z " << std::lround(span->second) << " up to z " << std::lround(T);
+                    bool under = false;  // a drawn line it stops under
+                    std::optional<double> over;  // the nearest drawn line above its top
+                    for (const auto& l : dxf) {
+                        // A band's upright end over the corner's top (a verge's
+                        // end face seen from the gable side).
+                        if (std::fabs(l[0] - l[2]) < 0.5) {
+                            under = under || (std::fabs(l[0] - X) <= 1.5 && std::max(l[1], l[3]) >= T - 24 && std::max(l[1], l[3]) < T);
+                            continue;
+                        }
+                        // Or its end within a band's lines of the top (the
+                        // band's foot turned at the corner).
+                        {
+                            const double dx = l[2] - l[0], dz = l[3] - l[1], t2 = dx * dx + dz * dz;
+                            const double t = std::clamp(((X - l[0]) * dx + (T - l[1]) * dz) / t2, 0.0, 1.0);
+                            under = under || std::hypot(l[0] + t * dx - X, l[1] + t * dz - T) <= 24;
+                        }
+                        if (std::min(l[0], l[2]) > X + 2 || std::max(l[0], l[2]) < X - 2) continue;
+                        const double zl = l[1] + (l[3] - l[1]) * std::clamp((X - l[0]) / (l[2] - l[0]), 0.0, 1.0);
+                        under = under || (zl >= T - 24 && zl <= T + 40);
+                        if (zl < T - 24 && (!over || zl > *over)) over = zl;
+                    }
+                    if (f == 1 && span->second < floorZ - 3)
+                        corners.breaks.push_back(o.str() + ", not from the floor level at z " + std::to_string(floorZ));
+                    else if (!under)
+                        corners.breaks.push_back(o.str() + ", its top meeting no drawn line" +
+                                                 (over ? " (the nearest over it at z " + std::to_string(std::lround(*over)) + ")" : std::string()));
+                }
+            }
+        }
         // The floor level line: the plain level lines at its z, merged.
         std::vector<std::pair<int, int>> spans;
         for (int i = 1; i < out.next; ++i) {
@@ -1090,6 +1487,7 @@ void Elevations(HouseRun& run) {
     if (!anyFreePost) posts.notApplicable = "no free post outdoors";
     else if (!anyPlacedPost) posts.notApplicable = "no free post's uprights found where the faces place it";
     if (!anyFrame) jambs.notApplicable = "no fitting on any face";
+    if (corners.checked == 0 && corners.breaks.empty()) corners.notApplicable = "no storey's outer corner drawn with a roof over it";
 }
 
 // The plan detail generated from the loaded plan: no solid line within the
@@ -1324,6 +1722,7 @@ void RunDesign(const House& h, HouseRun& run) {
     }
 
     JudgeEaves(run.at(kEavesKind, "roof plan"));
+    JudgeFolds(run.at(kRoofFolds, "roof plan"));
 
     // The exterior perspective with 隠線消去, tile lines kept.
     pers::WorkModel m;

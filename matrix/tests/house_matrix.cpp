@@ -87,9 +87,12 @@ std::vector<House> FixedHouses() {
 // 20028 a 入母屋 entered face by face too; 20016 a ベランダ over the rooms
 // below with no walls of its own, entered with the room tool, no roof under
 // it; 20080 a T plan whose wing's ridge runs into the main ridge at its
-// height.
-constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63, 1010, 1084, 1178, 1214, 10006, 10009,
-                                20001, 20016, 20028, 20080};
+// height. 1304 (a floor-1 lean-to's high edge running on over a wing's wall,
+// the wing's own roof lower) keeps a wall asked up only to its own room's
+// roof; 1323 (a wing's room under the main gable's verge) a known fault in
+// view.
+constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63, 1010, 1084, 1178, 1214, 1304, 1323,
+                                10006, 10009, 20001, 20016, 20028, 20080};
 
 }  // namespace
 
@@ -144,6 +147,7 @@ constexpr const char* kWallLineOnRidge = "a roof data wall line where the 3D roo
 constexpr const char* kVerandaEave = "eave beside a ベランダ stored 壁付";
 constexpr const char* kVerandaCorner = "wall corner under a wall-less ベランダ judged beside it";
 constexpr const char* kTeeRidgeCap = "ridge cap cut where a wing's ridge meets it";
+constexpr const char* kSlotUnderVerge = "open slot at a higher roof's edge";
 
 // The known faults: breaks seen today, each pinned to what it breaks and
 // named by its class. When a mend lands, its pins hold nothing and the test
@@ -206,6 +210,10 @@ static const std::vector<KnownFault> kKnownFaults = {
      "the ベランダ where no roof is (the check, not the model)"},
     {"seed_20080", kRidgeCaps, "3D model", {"roof line 3 (1760,1830)-(5600,1830)", "roof line 5 (1760,1830)-(5600,1830)"},
      kTeeRidgeCap, "the main hip's ridge uncapped where the T wing's gable ridge, as high, runs into it"},
+    {"seed_1323", kRoofOverWalls, "3D model", {"(5120,2310)-(8000,2310) element 22: a corner at (5595,2282)"}, kSlotUnderVerge,
+     "the wing's roof is left out under the main gable's east verge (the higher roof over it), so the wing's room has the "
+     "verge for its roof there and, where the verge ends, a slot open from the wing's roof up to it across the wing; the "
+     "wing's north wall, risen to the verge, stands its step's end face in that slot"},
 };
 
 std::vector<const KnownFault*> KnownFaultsOf(const char* house, const char* invariant, const std::string& generator) {

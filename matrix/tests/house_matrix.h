@@ -78,6 +78,7 @@ inline constexpr const char* kRidgeCaps = "a cap on every exposed level ridge, n
 inline constexpr const char* kRoomsRoofed = "every room under a roof or the floor above, no roof in a room";
 inline constexpr const char* kRoofDataAs3d = "the roof data's lines and area those of the 3D roof";
 inline constexpr const char* kHipCaps = "a cap on every exposed hip, none where it is covered";
+inline constexpr const char* kRoofFolds = "hips and sloping ridges convex, valleys concave, hips down to an eave corner";
 
 // The findings of every generator of a house for an invariant, by generator
 // name; the house is generated and its generators run on the first call.

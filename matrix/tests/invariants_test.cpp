@@ -133,6 +133,10 @@ TEST_P(HouseMatrix, TheRoofDataIsThe3dRoof) { Holds(kRoofDataAs3d); }
 // no cap over a stretch of a roof-plan hip that the storey above or a
 // higher roof covers.
 TEST_P(HouseMatrix, ACapOnEveryExposedHipNoneWhereItIsCovered) { Holds(kHipCaps); }
+// The roof plan's folds: the faces either side of a hip or a sloping ridge
+// fall away from it, those of a valley rise from it, and a hip comes down
+// to an eave corner.
+TEST_P(HouseMatrix, HipsAndRidgesConvexValleysConcave) { Holds(kRoofFolds); }
 
 // MATRIX_SHARD="k/n" (CTest runs the matrix so, in n programs side by
 // side): the houses whose row number leaves k divided by n, each house's
