@@ -288,6 +288,25 @@ struct PiecePlane {
     }
 };
 
+// The part of the box lx..hx, ly..hy (a unit wider each way) where `lower`
+// runs under `own`: the box cut by the line where the two planes meet.
+PlanPolygon WhereLower(const PiecePlane& own, const PiecePlane& lower, double lx, double ly, double hx, double hy) {
+    const PlanPolygon box{{lx - 1, ly - 1}, {hx + 1, ly - 1}, {hx + 1, hy + 1}, {lx - 1, hy + 1}};
+    const auto d = [&](const std::array<double, 2>& v) { return own(v[0], v[1]) - lower(v[0], v[1]); };
+    PlanPolygon part;
+    for (size_t k = 0; k < box.size(); ++k) {
+        const auto& u = box[k];
+        const auto& v = box[(k + 1) % box.size()];
+        const double du = d(u), dv = d(v);
+        if (du > 0) part.push_back(u);
+        if ((du > 0) != (dv > 0) && std::abs(du - dv) > 1e-9) {
+            const double t = du / (du - dv);
+            part.push_back({u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1])});
+        }
+    }
+    return part.size() >= 3 ? part : PlanPolygon{};
+}
+
 // The roof as it stands where roofs of one floor overlap (a wing's gable
 // entered over the main hip by their eaves, the hips of a courtyard plan's
 // parts): the upper envelope of the pieces, as the roof data counts it.
@@ -302,6 +321,9 @@ struct RoofEnvelope {
         double lx = 0, ly = 0, hx = 0, hy = 0;
     };
     std::vector<Piece> pieces;
+    // The parts of pieces roofed by a lower neighbour's plane (Lowered), as
+    // built: the roof lines over them are not the roof there.
+    std::vector<std::pair<PlanPolygon, PiecePlane>> turned;
 
     void Add(const RoofPolygon& r) {
         Piece p;
@@ -348,6 +370,86 @@ struct RoofEnvelope {
             for (const double u : up) most = std::max(most, u);
             if (!level && most < Level) continue;
             if (part.size() >= 3 && std::abs(shared::geometry::SignedArea(part)) > 1e-3) out.push_back(std::move(part));
+        }
+        return out;
+    }
+    // Where two pieces meet along a seam at which this one stands over the
+    // other by a step that closes to nothing at one end of it (two lean-tos
+    // meeting at a corner of the storey above, the one's high edge running
+    // on over the other), the roof turns the corner on a hip: over the part
+    // of this piece where the other's plane runs lower, that plane is the
+    // roof, so no triangle is left open between the two. The planes of those
+    // other pieces, for the piece `self` of plane `own` and outline `plan`.
+    std::vector<PiecePlane> Lowered(const PiecePlane& own, const PlanPolygon& plan, int self) const {
+        double lx = plan.empty() ? 0 : plan[0][0], hx = lx, ly = plan.empty() ? 0 : plan[0][1], hy = ly;
+        for (const auto& c : plan)
+            lx = std::min(lx, c[0]), hx = std::max(hx, c[0]), ly = std::min(ly, c[1]), hy = std::max(hy, c[1]);
+        std::vector<PiecePlane> out;
+        constexpr double Closed = 5, Step = 50;  // mm
+        for (size_t j = 0; j < pieces.size(); ++j) {
+            const Piece& b = pieces[j];
+            if (int(j) == self || b.plan.size() < 3 || plan.size() < 3) continue;
+            if (b.hx < lx || b.lx > hx || b.hy < ly || b.ly > hy) continue;
+            const auto d = [&](double x, double y) { return own(x, y) - b.plane(x, y); };
+            bool seam = false;
+            for (size_t i = 0; i < plan.size() && !seam; ++i) {
+                const auto& p = plan[i];
+                const auto& q = plan[(i + 1) % plan.size()];
+                const double ex = q[0] - p[0], ey = q[1] - p[1], len = std::hypot(ex, ey);
+                if (len < 2) continue;
+                for (size_t k = 0; k < b.plan.size() && !seam; ++k) {
+                    const auto& c = b.plan[k];
+                    const auto& e = b.plan[(k + 1) % b.plan.size()];
+                    const auto off = [&](const std::array<double, 2>& v) {
+                        return ((v[0] - p[0]) * ey - (v[1] - p[1]) * ex) / len;
+                    };
+                    if (std::abs(off(c)) > 0.5 || std::abs(off(e)) > 0.5) continue;
+                    const double tc = ((c[0] - p[0]) * ex + (c[1] - p[1]) * ey) / (len * len);
+                    const double te = ((e[0] - p[0]) * ex + (e[1] - p[1]) * ey) / (len * len);
+                    const double t0 = std::max(0.0, std::min(tc, te)), t1 = std::min(1.0, std::max(tc, te));
+                    if ((t1 - t0) * len < 2) continue;
+                    const double d0 = d(p[0] + t0 * ex, p[1] + t0 * ey), d1 = d(p[0] + t1 * ex, p[1] + t1 * ey);
+                    seam = (std::abs(d0) < Closed && d1 > Step) || (std::abs(d1) < Closed && d0 > Step);
+                }
+            }
+            if (seam) out.push_back(b.plane);
+        }
+        return out;
+    }
+    // The stretches of the roof line a-b (canvas units, mm) over the turned
+    // parts (edges on a part's outline included) that stand above the plane
+    // roofing them: the high edge and verge the corner's hip took away.
+    std::vector<std::pair<double, double>> Turned(const std::array<double, 3>& a, const std::array<double, 3>& b) const {
+        constexpr double Level = 5;  // mm
+        std::vector<std::pair<double, double>> out;
+        const double dx = b[0] - a[0], dy = b[1] - a[1];
+        for (const auto& [q, plane] : turned) {
+            const double sg = shared::geometry::SignedArea(q) > 0 ? 1 : -1;
+            double t0 = 0, t1 = 1;
+            bool hit = true;
+            for (size_t i = 0; i < q.size() && hit; ++i) {
+                const auto& p = q[i];
+                const auto& r = q[(i + 1) % q.size()];
+                const double nx = sg * (r[1] - p[1]), ny = -sg * (r[0] - p[0]), nl = std::hypot(nx, ny);
+                if (nl == 0) continue;
+                const double at0 = (nx * (a[0] - p[0]) + ny * (a[1] - p[1])) / nl - 0.5, rate = (nx * dx + ny * dy) / nl;
+                if (std::abs(rate) < 1e-12) {
+                    if (at0 > 0) hit = false;
+                    continue;
+                }
+                const double t = -at0 / rate;
+                if (rate > 0) t1 = std::min(t1, t);
+                else t0 = std::max(t0, t);
+                if (t0 >= t1) hit = false;
+            }
+            if (!hit) continue;
+            const auto up = [&](double t) { return (a[2] + t * (b[2] - a[2])) - plane(a[0] + t * dx, a[1] + t * dy) - Level; };
+            const double u0 = up(t0), u1 = up(t1);
+            if (u0 <= 0 && u1 <= 0) continue;
+            double h0 = t0, h1 = t1;
+            if (u0 <= 0) h0 = t0 + (t1 - t0) * u0 / (u0 - u1);
+            else if (u1 <= 0) h1 = t0 + (t1 - t0) * u0 / (u0 - u1);
+            if (h1 - h0 > 1e-9) out.push_back({h0, h1});
         }
         return out;
     }
@@ -415,7 +517,18 @@ void TrimHiddenLines(int floor, const RoofEnvelope& envelope) {
         std::array<int16_t, 7> r{};
         for (int f = 1; f <= 7; ++f) r[size_t(f - 1)] = RoofLineTable(floor, f, i);
         const std::array<double, 3> a{double(r[0]), double(r[1]), double(r[2])}, b{double(r[3]), double(r[4]), double(r[5])};
-        const auto hidden = envelope.Hidden(a, b);
+        auto hidden = envelope.Hidden(a, b);
+        if (!envelope.turned.empty()) {
+            for (const auto& h : envelope.Turned(a, b)) hidden.push_back(h);
+            std::sort(hidden.begin(), hidden.end());
+            std::vector<std::pair<double, double>> joined;
+            for (const auto& h : hidden) {
+                if (!joined.empty() && h.first <= joined.back().second + 1e-9)
+                    joined.back().second = std::max(joined.back().second, h.second);
+                else joined.push_back(h);
+            }
+            hidden = std::move(joined);
+        }
         if (hidden.empty()) {
             rows.push_back(r);
             continue;
@@ -467,6 +580,14 @@ void RoofEdgeBand(SceneModel& s, const Place& at, const RoofPolygon& f, int floo
             lx = std::min<double>(lx, f.p[size_t(i)].x), hx = std::max<double>(hx, f.p[size_t(i)].x),
             ly = std::min<double>(ly, f.p[size_t(i)].y), hy = std::max<double>(hy, f.p[size_t(i)].y);
         for (auto& a : envelope.Above(PiecePlane(f), -1, lx, ly, hx, hy)) hidden.push_back(std::move(a));
+        // Nor where the roof turns a corner on a lower neighbour's slope.
+        PlanPolygon plan;
+        for (int i = 0; i <= m; ++i) plan.push_back({double(f.p[size_t(i)].x), double(f.p[size_t(i)].y)});
+        const PiecePlane own(f);
+        for (const PiecePlane& lower : envelope.Lowered(own, plan, -1)) {
+            PlanPolygon part = WhereLower(own, lower, lx, ly, hx, hy);
+            if (!part.empty()) hidden.push_back(std::move(part));
+        }
     }
     // The open stretches of each edge; the ring as it is when none is cut.
     // None along a line set by hand to a ridge.
@@ -568,7 +689,7 @@ void RoofSlab(SceneModel& s, const Place& at, const RoofPolygon& r, const std::v
 }
 
 void RoofPieceSlab(SceneModel& s, const Place& at, RoofPolygon& r, int floor, const StoreyOver& over,
-                   const RoofEnvelope& envelope, int self) {
+                   RoofEnvelope& envelope, int self) {
     ReducePiece(r);
     PlanPolygon plan;
     for (int i = 0; i <= r.last; ++i) plan.push_back({double(r.p[size_t(i)].x), double(r.p[size_t(i)].y)});
@@ -583,25 +704,71 @@ void RoofPieceSlab(SceneModel& s, const Place& at, RoofPolygon& r, int floor, co
         const auto above = envelope.Above(plane, self, lx, ly, hx, hy);
         if (!above.empty()) open = shared::geometry::ConvexPartsOutside(plan, above, 0.5);
     }
+    // Each open part's plane: the piece's own, or a lower neighbour's where
+    // the roof turns a corner on a hip over it.
+    std::vector<PiecePlane> planes(open.size(), plane);
+    for (const PiecePlane& lower : envelope.Lowered(plane, plan, self)) {
+        std::vector<PlanPolygon> parts;
+        std::vector<PiecePlane> partPlanes;
+        for (size_t o = 0; o < open.size(); ++o) {
+            const PiecePlane& own = planes[o];
+            const auto d = [&](const std::array<double, 2>& v) { return own(v[0], v[1]) - lower(v[0], v[1]); };
+            PlanPolygon side[2];  // [0] where the neighbour runs lower, [1] the rest
+            const PlanPolygon& q = open[o];
+            for (size_t k = 0; k < q.size(); ++k) {
+                const auto& u = q[k];
+                const auto& v = q[(k + 1) % q.size()];
+                const double du = d(u), dv = d(v);
+                side[du > 0 ? 0 : 1].push_back(u);
+                if ((du > 0) != (dv > 0) && std::abs(du - dv) > 1e-9) {
+                    const double t = du / (du - dv);
+                    const std::array<double, 2> x{u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1])};
+                    side[0].push_back(x);
+                    side[1].push_back(x);
+                }
+            }
+            for (int k = 0; k < 2; ++k) {
+                // A corner on the meeting line comes in twice: once.
+                PlanPolygon& c = side[k];
+                const auto same = [](const std::array<double, 2>& u, const std::array<double, 2>& v) {
+                    return std::abs(u[0] - v[0]) < 1e-6 && std::abs(u[1] - v[1]) < 1e-6;
+                };
+                c.erase(std::unique(c.begin(), c.end(), same), c.end());
+                while (c.size() > 1 && same(c.front(), c.back())) c.pop_back();
+            }
+            for (int k = 0; k < 2; ++k)
+                if (side[k].size() >= 3 && std::abs(shared::geometry::SignedArea(side[k])) > 0.5) {
+                    parts.push_back(side[k]);
+                    partPlanes.push_back(k == 0 ? lower : own);
+                    if (k == 0) envelope.turned.push_back({side[k], lower});
+                }
+        }
+        open = std::move(parts);
+        planes = std::move(partPlanes);
+    }
     const bool cut = !(open.size() == 1 && open[0] == plan);
     if (!cut) {
         if (!RecordRoofPiece(r, floor)) return;
     } else {
         // The tables take triangles of the parts, heights from the plane.
-        for (const PlanPolygon& part : open)
+        for (size_t o = 0; o < open.size(); ++o) {
+            const PlanPolygon& part = open[o];
             for (size_t k = 1; k + 1 < part.size(); ++k) {
                 RoofPolygon t;
                 t.last = 2;
                 for (const size_t i : {size_t(0), k, k + 1})
                     t.p[i == 0 ? 0 : i == k ? 1 : 2] = {base::CInt(part[i][0]), base::CInt(part[i][1]),
-                                                         base::CInt(plane(part[i][0], part[i][1]))};
+                                                         base::CInt(planes[o](part[i][0], part[i][1]))};
                 if (!RecordRoofPiece(t, floor)) return;
             }
+        }
     }
     if (CgOptions[size_t(floor - 1)] == 0) return;
     if (cut) {
         // Each open part as its own piece: less the storey above, in fans.
-        for (const PlanPolygon& part : open) {
+        for (size_t o = 0; o < open.size(); ++o) {
+            const PlanPolygon& part = open[o];
+            const PiecePlane& plane = planes[o];
             bool whole = true;
             for (const auto& q : over.Uncovered(part, whole)) {
                 const size_t n = q.size();
