@@ -378,7 +378,8 @@ struct RoofEnvelope {
     // meeting at a corner of the storey above, the one's high edge running
     // on over the other), the roof turns the corner on a hip: over the part
     // of this piece where the other's plane runs lower, that plane is the
-    // roof, so no triangle is left open between the two. The planes of those
+    // roof, so no triangle is left open between the two (and the meeting
+    // line of the planes crosses the piece). The planes of those
     // other pieces, for the piece `self` of plane `own` and outline `plan`.
     std::vector<PiecePlane> Lowered(const PiecePlane& own, const PlanPolygon& plan, int self) const {
         double lx = plan.empty() ? 0 : plan[0][0], hx = lx, ly = plan.empty() ? 0 : plan[0][1], hy = ly;
@@ -392,6 +393,7 @@ struct RoofEnvelope {
             if (b.hx < lx || b.lx > hx || b.hy < ly || b.ly > hy) continue;
             const auto d = [&](double x, double y) { return own(x, y) - b.plane(x, y); };
             bool seam = false;
+            std::array<double, 2> openEnd{};  // the seam's end where the step is
             for (size_t i = 0; i < plan.size() && !seam; ++i) {
                 const auto& p = plan[i];
                 const auto& q = plan[(i + 1) % plan.size()];
@@ -409,10 +411,33 @@ struct RoofEnvelope {
                     const double t0 = std::max(0.0, std::min(tc, te)), t1 = std::min(1.0, std::max(tc, te));
                     if ((t1 - t0) * len < 2) continue;
                     const double d0 = d(p[0] + t0 * ex, p[1] + t0 * ey), d1 = d(p[0] + t1 * ex, p[1] + t1 * ey);
-                    seam = (std::abs(d0) < Closed && d1 > Step) || (std::abs(d1) < Closed && d0 > Step);
+                    // This piece's edge level along the seam (a high edge),
+                    // the other's rising along it (its verge): where this
+                    // edge rises over a level one (a hip-gable's verge over
+                    // its hip face) the gable wall closes the triangle.
+                    const double level = own(p[0] + t0 * ex, p[1] + t0 * ey) - own(p[0] + t1 * ex, p[1] + t1 * ey);
+                    seam = std::abs(level) < Closed &&
+                           ((std::abs(d0) < Closed && d1 > Step) || (std::abs(d1) < Closed && d0 > Step));
+                    const double to = d1 > Step ? t1 : t0;
+                    openEnd = {p[0] + to * ex, p[1] + to * ey};
                 }
             }
-            if (seam) out.push_back(b.plane);
+            // The two planes meet across the piece (the hip), not only at a
+            // corner of it: a piece the other plane runs under all over (a
+            // wing's gable against the main roof's eave) keeps its own, and
+            // so does one that a wall closes under the step (a wing's roof
+            // against the main gable's end, the plane running on under the
+            // whole main face).
+            // The part it roofs is the triangle between the seam and the
+            // hip: the seam's open end is the one corner of the piece that
+            // stands over the other plane.
+            bool under = false;
+            int over = 0;
+            for (const auto& c : plan) {
+                under = under || d(c[0], c[1]) < -Step;
+                if (d(c[0], c[1]) > Closed) over += std::hypot(c[0] - openEnd[0], c[1] - openEnd[1]) < 1 ? 1 : 2;
+            }
+            if (seam && under && over == 1) out.push_back(b.plane);
         }
         return out;
     }

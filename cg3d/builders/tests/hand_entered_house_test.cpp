@@ -1132,12 +1132,16 @@ TEST_F(HandHouse, APartitionOnTheLineOfAHipsRidgeStandsUnderTheHipsEndFace) {
 
 // Walls under a roof that steps down across them
 // (tools/projgen/houses/lean_to_step.txt): the west wall, drawn from y 0, and
-// the east wall, drawn from y 2880, run from under the south lean-to, up to
-// 4092 mm at its high edge at y 960, on under a side lean-to at 3364 mm.
-// Read back from the 3-D DXF (both skins), each stands up to the higher roof
-// before the step and up to the lower one past it, and nothing of the
-// higher piece stands over the lower roof. The higher piece used to run on
-// half a wall past the step (4 cm) at its full height.
+// the east wall, drawn from y 2880, run from under the south lean-to, whose
+// high edge at y 960 runs on past floor 2's corners over the side lean-tos
+// (3364 mm over the walls). The roof turns each corner on a hip from floor
+// 2's corner to the eaves' corner, so over the walls the side lean-to's
+// slope roofs the corner too. Read back from the 3-D DXF (both skins), each
+// stands up to the lower roof all along, and nothing of it stands over that
+// roof: not the higher piece that used to run on half a wall past the step
+// (4 cm) at its full height, nor the piece under the south lean-to's high
+// edge (up to 3830 mm) that stood in the open triangle between the high
+// edge and the side lean-to's verge.
 TEST_F(HandHouse, AWallUnderARoofSteppingDownAcrossItStopsAtTheStep) {
     // The step lies at a third of the west wall (182 cm of 546) and at two
     // thirds of the east wall.
@@ -1149,12 +1153,12 @@ TEST_F(HandHouse, AWallUnderARoofSteppingDownAcrossItStopsAtTheStep) {
     const std::vector<Case> cases = {
         {4,
          {{0.05, 0.95, 600, 3300, true},
-          {0.25, 0.32, 3700, 3830, true},
+          {0.05, 0.32, 3450, 3830, false},
           {1.0 / 3 + past, 1.0 / 3 + reach, 3450, 3800, false},
           {0.36, 0.95, 3450, 3800, false}}},
         {2,
          {{0.05, 0.95, 600, 3300, true},
-          {0.68, 0.75, 3700, 3830, true},
+          {0.68, 0.95, 3450, 3830, false},
           {2.0 / 3 - reach, 2.0 / 3 - past, 3450, 3800, false},
           {0.05, 0.64, 3450, 3800, false}}},
     };
@@ -1180,7 +1184,7 @@ TEST_F(HandHouse, AWallUnderARoofSteppingDownAcrossItStopsAtTheStep) {
     CheckWallBands(4, {{0.05, 0.3, 600, 3300, true},
                        {0.55, 0.95, 600, 3300, true},
                        {0.35, 0.48, 2550, 3300, true},
-                       {0.25, 0.32, 3700, 3830, true},
+                       {0.05, 0.32, 3450, 3830, false},
                        {1.0 / 3 + past, 1.0 / 3 + reach, 3450, 3800, false},
                        {0.36, 0.95, 3450, 3800, false}});
 }
