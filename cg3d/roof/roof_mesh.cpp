@@ -324,6 +324,7 @@ struct RoofEnvelope {
     // The parts of pieces roofed by a lower neighbour's plane (Lowered), as
     // built: the roof lines over them are not the roof there.
     std::vector<std::pair<PlanPolygon, PiecePlane>> turned;
+    std::vector<std::array<double, 6>> hips;  // the corners' hips so built (canvas units, mm)
 
     void Add(const RoofPolygon& r) {
         Piece p;
@@ -576,6 +577,15 @@ void TrimHiddenLines(int floor, const RoofEnvelope& envelope) {
         }
         keep(from, 1);
     }
+    // A corner's hip is a line of the roof as it stands (a wall under it is
+    // cut there), of the ridges' and hips' class.
+    for (const auto& h : envelope.hips) {
+        std::array<int16_t, 7> q{};
+        for (int k = 0; k < 6; ++k) q[size_t(k)] = base::CInt(h[size_t(k)]);
+        q[6] = 2;
+        rows.push_back(q);
+        changed = true;
+    }
     if (!changed) return;
     const int n = std::min<int>(int(rows.size()), MaxRoofRows);
     if (int(rows.size()) > MaxRoofRows) RoofLimitsReached.lines = true;
@@ -739,6 +749,7 @@ void RoofPieceSlab(SceneModel& s, const Place& at, RoofPolygon& r, int floor, co
             const PiecePlane& own = planes[o];
             const auto d = [&](const std::array<double, 2>& v) { return own(v[0], v[1]) - lower(v[0], v[1]); };
             PlanPolygon side[2];  // [0] where the neighbour runs lower, [1] the rest
+            PlanPolygon meet;     // where the two planes meet across the part
             const PlanPolygon& q = open[o];
             for (size_t k = 0; k < q.size(); ++k) {
                 const auto& u = q[k];
@@ -750,8 +761,12 @@ void RoofPieceSlab(SceneModel& s, const Place& at, RoofPolygon& r, int floor, co
                     const std::array<double, 2> x{u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1])};
                     side[0].push_back(x);
                     side[1].push_back(x);
+                    meet.push_back(x);
                 }
             }
+            if (meet.size() == 2 && std::hypot(meet[0][0] - meet[1][0], meet[0][1] - meet[1][1]) >= 1)
+                envelope.hips.push_back({meet[0][0], meet[0][1], lower(meet[0][0], meet[0][1]), meet[1][0], meet[1][1],
+                                         lower(meet[1][0], meet[1][1])});
             for (int k = 0; k < 2; ++k) {
                 // A corner on the meeting line comes in twice: once.
                 PlanPolygon& c = side[k];
