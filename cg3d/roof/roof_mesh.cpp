@@ -423,15 +423,14 @@ struct RoofEnvelope {
                     openEnd = {p[0] + to * ex, p[1] + to * ey};
                 }
             }
-            // The two planes meet across the piece (the hip), not only at a
-            // corner of it: a piece the other plane runs under all over (a
-            // wing's gable against the main roof's eave) keeps its own, and
-            // so does one that a wall closes under the step (a wing's roof
-            // against the main gable's end, the plane running on under the
-            // whole main face).
-            // The part it roofs is the triangle between the seam and the
-            // hip: the seam's open end is the one corner of the piece that
-            // stands over the other plane.
+            // The part the other plane roofs is the triangle between the
+            // seam and the hip: the planes meet across the piece, and the
+            // seam's open end is the one corner of the piece standing over
+            // the other plane. A piece the other plane runs under all over
+            // (a wing's gable against the main roof's eave) keeps its own,
+            // and so does one whose step a wall closes (a wing's roof
+            // against the main gable's end, the other plane running on
+            // under the whole main face).
             bool under = false;
             int over = 0;
             for (const auto& c : plan) {
