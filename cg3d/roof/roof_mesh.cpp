@@ -9,6 +9,7 @@
 #include "cg3d/shell/state.h"
 #include "platform/msgbox.h"
 #include "shared/geometry/plan_boolean.h"
+#include "shared/geometry/roof_corner.h"
 #include "shared/geometry/soffit_region.h"
 #include "shared/geometry/upper_storey.h"
 #include "shared/roof_kinds/roof_kinds.h"
@@ -286,25 +287,18 @@ struct PiecePlane {
         if (std::abs(nz) < 1e-9) return z0;
         return z0 - (nx * (x - x0) + ny * (y - y0)) / nz;
     }
+    // The same plane as the corner rule takes it.
+    shared::geometry::RoofPlane Plane() const {
+        if (std::abs(nz) < 1e-9) return {0, 0, z0};
+        return {-nx / nz, -ny / nz, z0 + (nx * x0 + ny * y0) / nz};
+    }
 };
 
 // The part of the box lx..hx, ly..hy (a unit wider each way) where `lower`
 // runs under `own`: the box cut by the line where the two planes meet.
 PlanPolygon WhereLower(const PiecePlane& own, const PiecePlane& lower, double lx, double ly, double hx, double hy) {
     const PlanPolygon box{{lx - 1, ly - 1}, {hx + 1, ly - 1}, {hx + 1, hy + 1}, {lx - 1, hy + 1}};
-    const auto d = [&](const std::array<double, 2>& v) { return own(v[0], v[1]) - lower(v[0], v[1]); };
-    PlanPolygon part;
-    for (size_t k = 0; k < box.size(); ++k) {
-        const auto& u = box[k];
-        const auto& v = box[(k + 1) % box.size()];
-        const double du = d(u), dv = d(v);
-        if (du > 0) part.push_back(u);
-        if ((du > 0) != (dv > 0) && std::abs(du - dv) > 1e-9) {
-            const double t = du / (du - dv);
-            part.push_back({u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1])});
-        }
-    }
-    return part.size() >= 3 ? part : PlanPolygon{};
+    return shared::geometry::SplitAtCorner(box, own.Plane(), lower.Plane()).turned;
 }
 
 // The roof as it stands where roofs of one floor overlap (a wing's gable
@@ -321,6 +315,7 @@ struct RoofEnvelope {
         double lx = 0, ly = 0, hx = 0, hy = 0;
     };
     std::vector<Piece> pieces;
+    std::vector<shared::geometry::RoofPieceOutline> outlines;  // the pieces as the corner rule takes them
     // The parts of pieces roofed by a lower neighbour's plane (Lowered), as
     // built: the roof lines over them are not the roof there.
     std::vector<std::pair<PlanPolygon, PiecePlane>> turned;
@@ -337,6 +332,7 @@ struct RoofEnvelope {
         p.lx = p.hx = p.plan[0][0], p.ly = p.hy = p.plan[0][1];
         for (const auto& c : p.plan)
             p.lx = std::min(p.lx, c[0]), p.hx = std::max(p.hx, c[0]), p.ly = std::min(p.ly, c[1]), p.hy = std::max(p.hy, c[1]);
+        outlines.push_back({p.plan, p.plane.Plane()});
         pieces.push_back(std::move(p));
     }
     // The parts of the other pieces that lie higher than `own` (the plane of
@@ -374,71 +370,16 @@ struct RoofEnvelope {
         }
         return out;
     }
-    // Where two pieces meet along a seam at which this one stands over the
-    // other by a step that closes to nothing at one end of it (two lean-tos
-    // meeting at a corner of the storey above, the one's high edge running
-    // on over the other), the roof turns the corner on a hip: over the part
-    // of this piece where the other's plane runs lower, that plane is the
-    // roof, so no triangle is left open between the two (and the meeting
-    // line of the planes crosses the piece). The planes of those
-    // other pieces, for the piece `self` of plane `own` and outline `plan`.
+    // The planes of the other pieces on which the piece `self` of plane
+    // `own` and outline `plan` turns a corner of the storey above on a hip
+    // (shared::geometry::CornerNeighbours: two lean-tos meeting there, the
+    // one's level high edge running on over the other's verge): over the
+    // part of this piece where such a plane runs lower, that plane is the
+    // roof, so no triangle is left open between the two.
     std::vector<PiecePlane> Lowered(const PiecePlane& own, const PlanPolygon& plan, int self) const {
-        double lx = plan.empty() ? 0 : plan[0][0], hx = lx, ly = plan.empty() ? 0 : plan[0][1], hy = ly;
-        for (const auto& c : plan)
-            lx = std::min(lx, c[0]), hx = std::max(hx, c[0]), ly = std::min(ly, c[1]), hy = std::max(hy, c[1]);
         std::vector<PiecePlane> out;
-        constexpr double Closed = 5, Step = 50;  // mm
-        for (size_t j = 0; j < pieces.size(); ++j) {
-            const Piece& b = pieces[j];
-            if (int(j) == self || b.plan.size() < 3 || plan.size() < 3) continue;
-            if (b.hx < lx || b.lx > hx || b.hy < ly || b.ly > hy) continue;
-            const auto d = [&](double x, double y) { return own(x, y) - b.plane(x, y); };
-            bool seam = false;
-            std::array<double, 2> openEnd{};  // the seam's end where the step is
-            for (size_t i = 0; i < plan.size() && !seam; ++i) {
-                const auto& p = plan[i];
-                const auto& q = plan[(i + 1) % plan.size()];
-                const double ex = q[0] - p[0], ey = q[1] - p[1], len = std::hypot(ex, ey);
-                if (len < 2) continue;
-                for (size_t k = 0; k < b.plan.size() && !seam; ++k) {
-                    const auto& c = b.plan[k];
-                    const auto& e = b.plan[(k + 1) % b.plan.size()];
-                    const auto off = [&](const std::array<double, 2>& v) {
-                        return ((v[0] - p[0]) * ey - (v[1] - p[1]) * ex) / len;
-                    };
-                    if (std::abs(off(c)) > 0.5 || std::abs(off(e)) > 0.5) continue;
-                    const double tc = ((c[0] - p[0]) * ex + (c[1] - p[1]) * ey) / (len * len);
-                    const double te = ((e[0] - p[0]) * ex + (e[1] - p[1]) * ey) / (len * len);
-                    const double t0 = std::max(0.0, std::min(tc, te)), t1 = std::min(1.0, std::max(tc, te));
-                    if ((t1 - t0) * len < 2) continue;
-                    const double d0 = d(p[0] + t0 * ex, p[1] + t0 * ey), d1 = d(p[0] + t1 * ex, p[1] + t1 * ey);
-                    // This piece's edge level along the seam (a high edge),
-                    // the other's rising along it (its verge): where this
-                    // edge rises over a level one (a hip-gable's verge over
-                    // its hip face) the gable wall closes the triangle.
-                    const double level = own(p[0] + t0 * ex, p[1] + t0 * ey) - own(p[0] + t1 * ex, p[1] + t1 * ey);
-                    seam = std::abs(level) < Closed &&
-                           ((std::abs(d0) < Closed && d1 > Step) || (std::abs(d1) < Closed && d0 > Step));
-                    const double to = d1 > Step ? t1 : t0;
-                    openEnd = {p[0] + to * ex, p[1] + to * ey};
-                }
-            }
-            // The part the other plane roofs is the triangle between the
-            // seam and the hip: the planes meet across the piece, and the
-            // seam's open end is the one corner of the piece standing over
-            // the other plane. A piece the other plane runs under all over
-            // (a wing's gable against the main roof's eave) keeps its own,
-            // and so does one whose step a wall closes (a wing's roof
-            // against the main gable's end, the other plane running on
-            // under the whole main face).
-            bool under = false;
-            int over = 0;
-            for (const auto& c : plan) {
-                under = under || d(c[0], c[1]) < -Step;
-                if (d(c[0], c[1]) > Closed) over += std::hypot(c[0] - openEnd[0], c[1] - openEnd[1]) < 1 ? 1 : 2;
-            }
-            if (seam && under && over == 1) out.push_back(b.plane);
-        }
+        for (const int j : shared::geometry::CornerNeighbours(plan, own.Plane(), outlines, self))
+            out.push_back(pieces[size_t(j)].plane);
         return out;
     }
     // The stretches of the roof line a-b (canvas units, mm) over the turned
@@ -746,35 +687,12 @@ void RoofPieceSlab(SceneModel& s, const Place& at, RoofPolygon& r, int floor, co
         std::vector<PiecePlane> partPlanes;
         for (size_t o = 0; o < open.size(); ++o) {
             const PiecePlane& own = planes[o];
-            const auto d = [&](const std::array<double, 2>& v) { return own(v[0], v[1]) - lower(v[0], v[1]); };
-            PlanPolygon side[2];  // [0] where the neighbour runs lower, [1] the rest
-            PlanPolygon meet;     // where the two planes meet across the part
-            const PlanPolygon& q = open[o];
-            for (size_t k = 0; k < q.size(); ++k) {
-                const auto& u = q[k];
-                const auto& v = q[(k + 1) % q.size()];
-                const double du = d(u), dv = d(v);
-                side[du > 0 ? 0 : 1].push_back(u);
-                if ((du > 0) != (dv > 0) && std::abs(du - dv) > 1e-9) {
-                    const double t = du / (du - dv);
-                    const std::array<double, 2> x{u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1])};
-                    side[0].push_back(x);
-                    side[1].push_back(x);
-                    meet.push_back(x);
-                }
-            }
-            if (meet.size() == 2 && std::hypot(meet[0][0] - meet[1][0], meet[0][1] - meet[1][1]) >= 1)
-                envelope.hips.push_back({meet[0][0], meet[0][1], lower(meet[0][0], meet[0][1]), meet[1][0], meet[1][1],
-                                         lower(meet[1][0], meet[1][1])});
-            for (int k = 0; k < 2; ++k) {
-                // A corner on the meeting line comes in twice: once.
-                PlanPolygon& c = side[k];
-                const auto same = [](const std::array<double, 2>& u, const std::array<double, 2>& v) {
-                    return std::abs(u[0] - v[0]) < 1e-6 && std::abs(u[1] - v[1]) < 1e-6;
-                };
-                c.erase(std::unique(c.begin(), c.end(), same), c.end());
-                while (c.size() > 1 && same(c.front(), c.back())) c.pop_back();
-            }
+            const shared::geometry::CornerSplit split = shared::geometry::SplitAtCorner(open[o], own.Plane(), lower.Plane());
+            if (split.hip.size() == 2 &&
+                std::hypot(split.hip[0][0] - split.hip[1][0], split.hip[0][1] - split.hip[1][1]) >= 1)
+                envelope.hips.push_back({split.hip[0][0], split.hip[0][1], lower(split.hip[0][0], split.hip[0][1]),
+                                         split.hip[1][0], split.hip[1][1], lower(split.hip[1][0], split.hip[1][1])});
+            const PlanPolygon side[2] = {split.turned, split.rest};  // [0] where the neighbour runs lower
             for (int k = 0; k < 2; ++k)
                 if (side[k].size() >= 3 && std::abs(shared::geometry::SignedArea(side[k])) > 0.5) {
                     parts.push_back(side[k]);
@@ -895,7 +813,13 @@ void CapsOf(SceneModel& s, const CgModel& m, int F, const RoofEnvelope* envelope
     const Place at{s, m.ModuleSize};
     const StoreyOver over = StoreyOverOf(m, F);
     const int count = RoofEdgeStoreCount[size_t(F)];
-    const auto field = [&](int f, int i) { return base::CInt(double(RoofEdgeStore(F, f, i))); };
+    // The roof-plan records, then the hips the roof turned its corners on
+    // (lines of the roof as it stands that no record holds).
+    const int hips = envelope ? int(envelope->hips.size()) : 0;
+    const auto field = [&](int f, int i) {
+        if (i > count) return f == 7 ? int16_t(4) : base::CInt(envelope->hips[size_t(i - count - 1)][size_t(f - 1)]);
+        return base::CInt(double(RoofEdgeStore(F, f, i)));
+    };
     // The roof-line records and the plan the ridges are judged against.
     const int lastRecord = std::max(0, m.roofCounters[0] - 1);
     const std::vector<shared::RoofLineFields> lines =
@@ -909,8 +833,8 @@ void CapsOf(SceneModel& s, const CgModel& m, int F, const RoofEnvelope* envelope
     const std::vector<std::array<int, 4>> handRidges = HandSetRidges(m, F);
     // The plan filed once for every ridge of the floor.
     const shared::RoofStretchFiling stretches(lines, plan);
-    for (int i = 1; i <= count; ++i) {
-        BuildIndex = static_cast<int16_t>(i);
+    for (int i = 1; i <= count + hips; ++i) {
+        BuildIndex = static_cast<int16_t>(std::min(i, count));
         const int16_t kind = field(7, i);
         if (kind != 3 && kind != 4) continue;
         const int16_t ex1 = field(1, i), ey1 = field(2, i), ez1 = field(3, i);
@@ -947,13 +871,22 @@ void CapsOf(SceneModel& s, const CgModel& m, int F, const RoofEnvelope* envelope
         // Nor where a higher roof of the floor lies over it: a hip or ridge
         // that runs in under another roof is capped up to where it goes
         // under, and that end meets the roof there.
-        std::vector<std::pair<double, double>> underRoof;
+        // Nor where the roof turned a corner on a hip over it (a lean-to's
+        // high edge running on over its neighbour): the hip's cap takes
+        // over there, its end meeting the line's.
+        std::vector<std::pair<double, double>> underRoof, cut;
         if (envelope) {
-            underRoof = envelope->Hidden({double(ex1), double(ey1), double(ez1)}, {double(ex2), double(ey2), double(ez2)});
+            const std::array<double, 3> a{double(ex1), double(ey1), double(ez1)}, b{double(ex2), double(ey2), double(ez2)};
+            underRoof = envelope->Hidden(a, b);
+            cut = underRoof;
+            if (i <= count && !envelope->turned.empty()) {
+                for (const auto& h : envelope->Turned(a, b)) cut.push_back(h);
+                std::sort(cut.begin(), cut.end());
+            }
             std::vector<std::pair<double, double>> open;
             for (const auto& [a0, a1] : parts) {
                 double from = a0;
-                for (const auto& [h0, h1] : underRoof) {
+                for (const auto& [h0, h1] : cut) {
                     if (h1 <= from || h0 >= a1) continue;
                     if (h0 > from) open.push_back({from, h0});
                     from = std::max(from, h1);
