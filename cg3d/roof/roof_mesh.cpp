@@ -690,8 +690,18 @@ void RoofPieceSlab(SceneModel& s, const Place& at, RoofPolygon& r, int floor, co
             const shared::geometry::CornerSplit split = shared::geometry::SplitAtCorner(open[o], own.Plane(), lower.Plane());
             if (split.hip.size() == 2 &&
                 std::hypot(split.hip[0][0] - split.hip[1][0], split.hip[0][1] - split.hip[1][1]) >= 1)
-                envelope.hips.push_back({split.hip[0][0], split.hip[0][1], lower(split.hip[0][0], split.hip[0][1]),
-                                         split.hip[1][0], split.hip[1][1], lower(split.hip[1][0], split.hip[1][1])});
+            {
+                // An end on a corner of the piece (the eaves' corner) takes
+                // that corner's height, so it meets the lines ending there.
+                const auto height = [&](const std::array<double, 2>& e) {
+                    for (int i = 0; i <= r.last; ++i)
+                        if (std::abs(r.p[size_t(i)].x - e[0]) < 0.01 && std::abs(r.p[size_t(i)].y - e[1]) < 0.01)
+                            return double(r.p[size_t(i)].z);
+                    return lower(e[0], e[1]);
+                };
+                envelope.hips.push_back({split.hip[0][0], split.hip[0][1], height(split.hip[0]), split.hip[1][0],
+                                         split.hip[1][1], height(split.hip[1])});
+            }
             const PlanPolygon side[2] = {split.turned, split.rest};  // [0] where the neighbour runs lower
             for (int k = 0; k < 2; ++k)
                 if (side[k].size() >= 3 && std::abs(shared::geometry::SignedArea(side[k])) > 0.5) {

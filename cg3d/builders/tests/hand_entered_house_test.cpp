@@ -1211,10 +1211,13 @@ TEST_F(HandHouse, AWallBetweenTwoRoofsSetAgainstItStopsUnderTheLowerEdge) {
 // The south lean-to's high edge of tools/projgen/houses/lean_to_step.txt,
 // entered as a ridge at 4092 mm along plan y 960 from x -480 to 5280, set
 // against floor 2's wall from x 960 to 3840 and running on past both its
-// ends. Read back from the 3-D DXF, an upright line on the edge from 30 mm
-// over the roof slab's top to 0.5 m over the edge passes the ridge cap
-// beyond the wall's ends, and nothing inside floor 2's wall. The cap used
-// to run the whole edge, through the wall into the upper room.
+// ends over the side lean-tos, where the roof turns each corner on a hip
+// (the side lean-to's slope roofs the corner): the edge is no line of the
+// roof there. Read back from the 3-D DXF, an upright line on the edge from
+// 30 mm over the roof slab's top to 0.5 m over the edge passes no ridge
+// cap, neither inside floor 2's wall nor beyond its ends. The cap used to
+// run the whole edge, through the wall into the upper room, and then on
+// past the wall's ends, up to 0.7 m over the roof beside it.
 TEST_F(HandHouse, ARidgeCapStopsWhereTheRidgeRunsAlongTheWallOfTheStoreyAbove) {
     Reopen(QStringLiteral("tools/projgen/houses/lean_to_step.txt"), QStringLiteral("LEANST"));
     Build();
@@ -1223,8 +1226,8 @@ TEST_F(HandHouse, ARidgeCapStopsWhereTheRidgeRunsAlongTheWallOfTheStoreyAbove) {
     const double cm = model.ModuleSize / 96.0;
     const double slabTop = 4092 / 10.0 + 0.8 * cm;  // the slab's top over the edge, cm
     // Plan x along the edge, and whether the cap lies over it.
-    const std::vector<std::pair<int, bool>> stations = {{-240, true}, {480, true},  {900, true},  {1000, false},
-                                                        {2400, false}, {3800, false}, {3880, true}, {4800, true}};
+    const std::vector<std::pair<int, bool>> stations = {{-240, false}, {480, false},  {900, false}, {1000, false},
+                                                        {2400, false}, {3800, false}, {3880, false}, {4800, false}};
     QStringList args{SourceFile(QStringLiteral("cg3d/roof/tests/vertical_hits.py")), dxf};
     for (const auto& [x, capped] : stations)
         args << QStringLiteral("%1 %2 %3 %4")
@@ -1241,7 +1244,7 @@ TEST_F(HandHouse, ARidgeCapStopsWhereTheRidgeRunsAlongTheWallOfTheStoreyAbove) {
     for (size_t k = 0; k < stations.size(); ++k) {
         const auto [x, capped] = stations[k];
         if (capped) EXPECT_GT(counts[int(k)].toInt(), 0) << "no ridge cap at plan x " << x;
-        else EXPECT_EQ(counts[int(k)].toInt(), 0) << "a ridge cap at plan x " << x << ", inside floor 2's wall";
+        else EXPECT_EQ(counts[int(k)].toInt(), 0) << "a ridge cap at plan x " << x;
     }
 }
 
