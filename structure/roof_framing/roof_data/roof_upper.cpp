@@ -696,6 +696,68 @@ void TurnedCorners(RoofDataRun& run) {
                     }
                 }
                 rows = std::move(next), rowFaces = std::move(nextFaces);
+                // The stretch [t0, t1] of the line p + t d inside the corner
+                // (false when it misses it).
+                const auto clip = [&](double px, double py, double dx, double dy, double& t0, double& t1) {
+                    t0 = -1e9, t1 = 1e9;
+                    for (size_t e = 0; e < t.size(); ++e) {
+                        const auto& a = t[e];
+                        const auto& b = t[(e + 1) % t.size()];
+                        const double nx = sg * (b[1] - a[1]), ny = -sg * (b[0] - a[0]), nl = std::hypot(nx, ny);
+                        if (nl == 0) continue;
+                        const double at0 = (nx * (px - a[0]) + ny * (py - a[1])) / nl, rate = (nx * dx + ny * dy) / nl;
+                        if (std::abs(rate) < 1e-12) {
+                            if (at0 > 0) return false;
+                            continue;
+                        }
+                        const double c = -at0 / rate;
+                        if (rate > 0) t1 = std::min(t1, c);
+                        else t0 = std::max(t0, c);
+                    }
+                    return t1 > t0;
+                };
+                const auto member = [&](const std::array<int, 10>& like, double px, double py, double dx, double dy) {
+                    double t0 = 0, t1 = 0;
+                    if (!clip(px, py, dx, dy, t0, t1) || (t1 - t0) * std::hypot(dx, dy) < 20) return;
+                    std::array<int, 10> q = like;
+                    const double x1 = px + t0 * dx, y1 = py + t0 * dy, x2 = px + t1 * dx, y2 = py + t1 * dy;
+                    q[1] = base::CInt(x1), q[2] = base::CInt(y1), q[3] = base::CInt(run.heightOn(j, x1, y1));
+                    q[4] = base::CInt(x2), q[5] = base::CInt(y2), q[6] = base::CInt(run.heightOn(j, x2, y2));
+                    if (q[1] > q[4] || (q[1] == q[4] && q[2] > q[5]))
+                        std::swap(q[1], q[4]), std::swap(q[2], q[5]), std::swap(q[3], q[6]);
+                    rows.push_back(q), rowFaces.push_back(j);
+                };
+                // The lower slope's members run on over the corner to the
+                // hip: its purlins through it, and its rafters on at their
+                // pitch.
+                const size_t count = rows.size();
+                std::vector<double> rafterAt;
+                std::array<int, 10> rafter{};
+                double ux = 0, uy = 0;
+                for (size_t i = 0; i < count; ++i) {
+                    const std::array<int, 10> v = rows[i];
+                    if (rowFaces[i] != j) continue;
+                    const double dx = v[4] - v[1], dy = v[5] - v[2], dl = std::hypot(dx, dy);
+                    if (dl == 0) continue;
+                    if (v[7] == roof_kind::Purlin) member(v, v[1], v[2], dx, dy);
+                    if (v[7] == roof_kind::Rafter) {
+                        ux = -dy / dl, uy = dx / dl;
+                        rafter = v;
+                        rafterAt.push_back(v[1] * ux + v[2] * uy);
+                    }
+                }
+                if (!rafterAt.empty() && run.rafterPitch > 0) {
+                    // Offsets across the rafters: the corner's range, the series through the last.
+                    double lo = 1e18, hi = -1e18;
+                    for (const auto& c : t) lo = std::min(lo, c[0] * ux + c[1] * uy), hi = std::max(hi, c[0] * ux + c[1] * uy);
+                    const double from = rafterAt.back(), pitch = run.rafterPitch;
+                    const double dx = rafter[4] - rafter[1], dy = rafter[5] - rafter[2];
+                    for (double o = from + std::ceil((lo + 1 - from) / pitch) * pitch; o < hi - 1; o += pitch) {
+                        bool there = false;  // a rafter of the slope's own already on that line
+                        for (const double a : rafterAt) there = there || std::abs(a - o) < 1;
+                        if (!there) member(rafter, rafter[1] + (o - from) * ux, rafter[2] + (o - from) * uy, dx, dy);
+                    }
+                }
             }
             // The hip, from the storey's corner down to the eaves' corner.
             std::array<int, 10> hip = {0,

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -911,7 +912,9 @@ K7Bytes GenerateK7Bytes(const QString& text, const QString& code, QList<int>* er
 // = 4567.6. Along y 960 past the corners no line is left (no ridge, no
 // verge, no ridge beam: the side slope runs on there), and the outer sides
 // x -480 and 5280 south of y 960 are eaves (level at 4567.6), not the
-// south lean-to's verges. The roof area is the hand figure (one pitch). Read
+// south lean-to's verges; over each corner the side slope's purlins and
+// rafters run on to the hip, and none of the south lean-to's stands over
+// it. The roof area is the hand figure (one pitch). Read
 // from the .K7's bytes, the house turned every way and mirrored. Before,
 // the corners had no hip, the high edge ran on as a ridge over the
 // triangle left open, and the verges stood up to 0.7 m over the side slopes.
@@ -973,6 +976,39 @@ TEST(RoofDataCorners, LeanTosMeetingAtACornerOfTheStoreyAboveTurnItOnAHip) {
                 EXPECT_NEAR(outer[roof_kind::Eaves][0][5], foot, 2);
                 outer.erase(roof_kind::Eaves);
                 EXPECT_TRUE(outer.empty()) << "a row of kind " << outer.begin()->first << " on the outer side";
+            }
+            // Over each corner the purlins and rafters are the side slope's,
+            // on its plane (the height coordinate falling 576 units over
+            // the 1440 from the outer side to floor 2's corner), its rafters
+            // run on to the hip; none of the south lean-to's stands over it.
+            const auto back = [&](double x, double y) {  // a point of this turn as the house was entered
+                if (mirrored) x = -x;
+                for (int k = 0; k < turns; ++k) std::tie(x, y) = std::pair{y, -x};
+                return std::pair{x, y};
+            };
+            const struct Corner {
+                const char* what;
+                std::function<bool(double, double)> inside;  // the corner's triangle, 2 units wider
+                std::function<double(double)> height;
+            } corners[] = {
+                {"west", [](double x, double y) { return x >= -482 && y <= 962 && x <= y + 2; },
+                 [&](double x) { return foot - (x + 480) * 576 / 1440; }},
+                {"east", [](double x, double y) { return x <= 5282 && y <= 962 && x + y >= 4798; },
+                 [&](double x) { return foot - (5280 - x) * 576 / 1440; }},
+            };
+            for (const Corner& c : corners) {
+                SCOPED_TRACE(c.what);
+                int rafters = 0;
+                for (const auto& v : d.elements) {
+                    if (v[7] % 10 != 1 || (v[6] != roof_kind::Purlin && v[6] != roof_kind::Rafter)) continue;
+                    const auto [x1, y1] = back(v[0], v[1]);
+                    const auto [x2, y2] = back(v[3], v[4]);
+                    if (!c.inside(x1, y1) || !c.inside(x2, y2)) continue;
+                    rafters += v[6] == roof_kind::Rafter;
+                    EXPECT_NEAR(v[2], c.height(x1), 3) << "kind " << v[6] << " at (" << x1 << ", " << y1 << ")";
+                    EXPECT_NEAR(v[5], c.height(x2), 3) << "kind " << v[6] << " at (" << x2 << ", " << y2 << ")";
+                }
+                EXPECT_GE(rafters, 3);
             }
         }
 }
