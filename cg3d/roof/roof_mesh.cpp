@@ -127,6 +127,28 @@ struct StoreyOver {
         }
         return Complement(std::move(over));
     }
+    // Whether the point lies inside a room or within `reach` of its outline.
+    bool NearRoom(double x, double y, double reach) const {
+        for (const auto& r : rooms) {
+            double area2 = 0;
+            for (size_t i = 0; i < r.size(); ++i) area2 += r[i][0] * r[(i + 1) % r.size()][1] - r[(i + 1) % r.size()][0] * r[i][1];
+            if (area2 == 0) continue;
+            const double sg = area2 > 0 ? 1 : -1;
+            bool inside = true;
+            double nearest = 1e18;
+            for (size_t i = 0; i < r.size(); ++i) {
+                const auto& p = r[i];
+                const auto& q = r[(i + 1) % r.size()];
+                const double ex = q[0] - p[0], ey = q[1] - p[1], l2 = ex * ex + ey * ey;
+                if (l2 == 0) continue;
+                inside = inside && sg * (ex * (y - p[1]) - ey * (x - p[0])) >= 0;
+                const double t = std::clamp(((x - p[0]) * ex + (y - p[1]) * ey) / l2, 0.0, 1.0);
+                nearest = std::min(nearest, std::hypot(x - p[0] - t * ex, y - p[1] - t * ey));
+            }
+            if (inside || nearest <= reach) return true;
+        }
+        return false;
+    }
     // The parts of 0..1 outside the given stretches.
     static std::vector<std::pair<double, double>> Complement(std::vector<std::pair<double, double>> in) {
         std::sort(in.begin(), in.end());
@@ -825,9 +847,30 @@ void CapsOf(SceneModel& s, const CgModel& m, int F, const RoofEnvelope* envelope
     const int count = RoofEdgeStoreCount[size_t(F)];
     // The roof-plan records, then the hips the roof turned its corners on
     // (lines of the roof as it stands that no record holds).
-    const int hips = envelope ? int(envelope->hips.size()) : 0;
+    // A hip built piece by piece (a face split into parts) comes in
+    // stretches end to end: joined into one line.
+    std::vector<std::array<double, 6>> joined = envelope ? envelope->hips : std::vector<std::array<double, 6>>{};
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t a = 0; a < joined.size() && !merged; ++a)
+            for (size_t b = a + 1; b < joined.size() && !merged; ++b) {
+                const auto& p = joined[a];
+                const auto& q = joined[b];
+                for (const int pe : {0, 3})
+                    for (const int qe : {0, 3}) {
+                        if (merged || std::hypot(p[size_t(pe)] - q[size_t(qe)], p[size_t(pe + 1)] - q[size_t(qe + 1)]) > 0.5) continue;
+                        const double ux = p[3] - p[0], uy = p[4] - p[1], vx = q[3] - q[0], vy = q[4] - q[1];
+                        if (std::abs(ux * vy - uy * vx) > 1e-3 * std::hypot(ux, uy) * std::hypot(vx, vy)) continue;
+                        const int po = 3 - pe, qo = 3 - qe;  // the far ends
+                        joined[a] = {p[size_t(po)], p[size_t(po + 1)], p[size_t(po + 2)], q[size_t(qo)], q[size_t(qo + 1)], q[size_t(qo + 2)]};
+                        joined.erase(joined.begin() + std::ptrdiff_t(b));
+                        merged = true;
+                    }
+            }
+    }
+    const int hips = int(joined.size());
     const auto field = [&](int f, int i) {
-        if (i > count) return f == 7 ? int16_t(4) : base::CInt(envelope->hips[size_t(i - count - 1)][size_t(f - 1)]);
+        if (i > count) return f == 7 ? int16_t(4) : base::CInt(joined[size_t(i - count - 1)][size_t(f - 1)]);
         return base::CInt(double(RoofEdgeStore(F, f, i)));
     };
     // The roof-line records and the plan the ridges are judged against.
@@ -911,6 +954,27 @@ void CapsOf(SceneModel& s, const CgModel& m, int F, const RoofEnvelope* envelope
             return false;
         };
         const double elen = std::hypot(double(ex2) - ex1, double(ey2) - ey1);
+        // A corner's hip starts at the storey's corner: its cap starts where
+        // it, a cap's width either side, clears the storey's walls there.
+        if (i > count && elen > 0 && !over.up.empty()) {
+            const double reach = m.ProjectSettings[8] * 96.0 / m.ModuleSize / 2 + 0.5;  // half a wall, canvas units
+            const double half = 5, nx = -(double(ey2) - ey1) / elen * half, ny = (double(ex2) - ex1) / elen * half;
+            const bool firstHigh = ez1 >= ez2;
+            double clear = 1;  // none clear: no cap
+            for (double s = 0; s < elen; s += 0.25) {
+                const double t = firstHigh ? s / elen : 1 - s / elen;
+                const double x = ex1 + t * (double(ex2) - ex1), y = ey1 + t * (double(ey2) - ey1);
+                if (!over.NearRoom(x, y, reach) && !over.NearRoom(x + nx, y + ny, reach) && !over.NearRoom(x - nx, y - ny, reach)) {
+                    clear = s / elen;
+                    break;
+                }
+            }
+            for (auto& [a0, a1] : parts) {
+                if (firstHigh) a0 = std::max(a0, clear);
+                else a1 = std::min(a1, 1 - clear);
+            }
+            std::erase_if(parts, [](const auto& p) { return p.second <= p.first; });
+        }
         for (const auto& [t0, t1] : parts) {
             if (elen > 0 && (t1 - t0) * elen < 2) continue;  // nothing left to cap
             const auto along = [&](double t, int16_t a, int16_t b) { return base::CInt(a + t * (double(b) - a)); };

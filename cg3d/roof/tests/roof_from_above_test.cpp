@@ -360,7 +360,8 @@ TEST_F(RoofFromAbove, LeanTosTurningACornerOnAHipCapTheHipNotTheHighEdge) {
             const auto capped = Capped(turned(hip, turns), errors);
             ASSERT_EQ(capped.size(), 1u) << errors.toStdString();
             // From within 5 % of the foot (the cap's end there is trimmed
-            // in and blocked; 4.2 % as built) to floor 2's corner.
+            // in and blocked; 4.2 % as built) to where the cap, its width
+            // either side, clears floor 2's walls at their corner.
             EXPECT_LT(capped[0].first, 0.05);
             EXPECT_GT(capped[0].second, 0.98);
         }
