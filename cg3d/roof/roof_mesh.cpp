@@ -316,6 +316,17 @@ struct PiecePlane {
     }
 };
 
+// Whether the point lies inside the outline (by the crossing count).
+bool InPlan(const PlanPolygon& q, double x, double y) {
+    bool odd = false;
+    for (size_t i = 0; i < q.size(); ++i) {
+        const auto& a = q[i];
+        const auto& b = q[(i + 1) % q.size()];
+        if ((a[1] > y) != (b[1] > y) && x < a[0] + (y - a[1]) * (b[0] - a[0]) / (b[1] - a[1])) odd = !odd;
+    }
+    return odd;
+}
+
 // The part of the box lx..hx, ly..hy (a unit wider each way) where `lower`
 // runs under `own`: the box cut by the line where the two planes meet.
 PlanPolygon WhereLower(const PiecePlane& own, const PiecePlane& lower, double lx, double ly, double hx, double hy) {
@@ -571,19 +582,29 @@ void RoofEdgeBand(SceneModel& s, const Place& at, const RoofPolygon& f, int floo
     if (m < 2 || CgOptions[size_t(floor - 1)] == 0) return;
     // Not under a higher roof of the floor either.
     std::vector<PlanPolygon> hidden = over.rooms;
+    struct Turned {
+        PlanPolygon part;
+        PiecePlane lower;
+        PlanPolygon lowerPlan;
+    };
+    std::vector<Turned> turned;
+    PlanPolygon plan;  // the face's outline
     {
         double lx = f.p[0].x, hx = lx, ly = f.p[0].y, hy = ly;
         for (int i = 1; i <= m; ++i)
             lx = std::min<double>(lx, f.p[size_t(i)].x), hx = std::max<double>(hx, f.p[size_t(i)].x),
             ly = std::min<double>(ly, f.p[size_t(i)].y), hy = std::max<double>(hy, f.p[size_t(i)].y);
         for (auto& a : envelope.Above(PiecePlane(f), -1, lx, ly, hx, hy)) hidden.push_back(std::move(a));
-        // Nor where the roof turns a corner on a lower neighbour's slope.
-        PlanPolygon plan;
+        // Nor where the roof turns a corner on a lower neighbour's slope:
+        // there the band runs on the neighbour's plane (below).
         for (int i = 0; i <= m; ++i) plan.push_back({double(f.p[size_t(i)].x), double(f.p[size_t(i)].y)});
         const PiecePlane own(f);
-        for (const PiecePlane& lower : envelope.Lowered(own, plan, -1)) {
-            PlanPolygon part = WhereLower(own, lower, lx, ly, hx, hy);
-            if (!part.empty()) hidden.push_back(std::move(part));
+        for (const int j : shared::geometry::CornerNeighbours(plan, own.Plane(), envelope.outlines, -1)) {
+            const RoofEnvelope::Piece& lower = envelope.pieces[size_t(j)];
+            PlanPolygon part = WhereLower(own, lower.plane, lx, ly, hx, hy);
+            if (part.empty()) continue;
+            turned.push_back({part, lower.plane, lower.plan});
+            hidden.push_back(std::move(part));
         }
     }
     // The open stretches of each edge; the ring as it is when none is cut.
@@ -628,6 +649,27 @@ void RoofEdgeBand(SceneModel& s, const Place& at, const RoofPolygon& f, int floo
                 }
                 dx.AddFace(mb, {v, v + 1, v + 3, v + 2});
                 v += 4;
+            }
+            // Over a turned corner the edge's stretch on the outer side (not
+            // the seam, along which the neighbour's slope runs on) is the
+            // neighbour's edge: its band at that plane's heights.
+            const double sg = shared::geometry::SignedArea(plan) > 0 ? 1 : -1;
+            const double ex = double(b.x) - a.x, ey = double(b.y) - a.y, el = std::hypot(ex, ey);
+            for (const Turned& c : turned) {
+                if (el == 0) break;
+                for (const auto& [t0, t1] : StoreyOver::Complement(StoreyOver::OpenOf({c.part}, a.x, a.y, b.x, b.y))) {
+                    if ((t1 - t0) * el < 1) continue;
+                    const double tm = (t0 + t1) / 2, mx = a.x + tm * ex, my = a.y + tm * ey;
+                    const double ox = sg * ey / el, oy = -sg * ex / el;  // outward
+                    if (InPlan(c.lowerPlan, mx + ox, my + oy)) continue;
+                    for (const double t : {t0, t1}) {
+                        const double x = a.x + t * ex, y = a.y + t * ey, z = c.lower(x, y);
+                        mb.AddVertex(at.X(x), at.Y(z, 0.8), at.Z(y));
+                        mb.AddVertex(at.X(x), at.Y(z), at.Z(y));
+                    }
+                    dx.AddFace(mb, {v, v + 1, v + 3, v + 2});
+                    v += 4;
+                }
             }
         }
         if (v == 0) return;

@@ -75,7 +75,8 @@ struct RoofFromAbove : cg3d_testing::SceneFixture {
     // The stretches (parts 0 .. 1) of the roof line (plan units, mm) that the
     // built roof caps, as caps_along_line.py reads them; empty with `errors`
     // set when the reader failed.
-    std::vector<std::pair<double, double>> Capped(const std::array<double, 6>& line, QString& errors) {
+    std::vector<std::pair<double, double>> Capped(const std::array<double, 6>& line, QString& errors,
+                                                  const std::pair<double, double>& window = {80, 300}) {
         std::vector<std::pair<double, double>> out;
         const QString dxf = pf.file(QStringLiteral("caps.dxf"));
         testing_support::WriteAll(dxf, Dxf3DText(roof.get(), model.ModuleSize));
@@ -83,6 +84,7 @@ struct RoofFromAbove : cg3d_testing::SceneFixture {
                          QString::number(double(scene.PlanCentre.X), 'g', 9),
                          QString::number(double(scene.PlanCentre.Z), 'g', 9), QString::number(model.ModuleSize)};
         for (const double v : line) args << QString::number(v);
+        args << QString::number(window.first) << QString::number(window.second);
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"), args);
         p.waitForFinished(60000);
@@ -326,8 +328,10 @@ TEST_F(RoofFromAbove, AWingRisingThroughAHipGablesLongFaceIsCappedToTheValleys) 
 // The roof turns each corner on a hip from floor 2's corner down to the
 // eaves' corner, so the high edge, along floor 2's wall in between, carries
 // no cap anywhere (its stretches past the corners used to be capped, up to
-// 0.7 m over the roof beside them), and each hip is capped from the storey
-// down to its foot. The house turned to face every way.
+// 0.7 m over the roof beside them), each hip is capped from the storey
+// down to its foot, and the outer sides south of y 960 carry the side
+// lean-tos' eave band (none stood there: the south lean-to's verge band was
+// left out over the corner). The house turned to face every way.
 TEST_F(RoofFromAbove, LeanTosTurningACornerOnAHipCapTheHipNotTheHighEdge) {
     const QByteArray text = testing_support::ReadAll(SourceFile(QStringLiteral("tools/projgen/houses/lean_to_step.txt")));
     constexpr int Size = 4800;  // the turn: (x, y) to (Size - y, x)
@@ -364,6 +368,16 @@ TEST_F(RoofFromAbove, LeanTosTurningACornerOnAHipCapTheHipNotTheHighEdge) {
             // either side, clears floor 2's walls at their corner.
             EXPECT_LT(capped[0].first, 0.05);
             EXPECT_GT(capped[0].second, 0.98);
+        }
+        // The outer sides south of y 960 are the side lean-tos' eaves: their
+        // band (from the eave, 3000 mm, up) runs along them all.
+        for (const std::array<double, 6>& side : {std::array<double, 6>{-480, -480, 3000, -480, 960, 3000},
+                                                  std::array<double, 6>{5280, -480, 3000, 5280, 960, 3000}}) {
+            SCOPED_TRACE(testing::Message() << "the outer side at x " << side[0]);
+            const auto band = Capped(turned(side, turns), errors, {-20, 200});
+            ASSERT_EQ(band.size(), 1u) << errors.toStdString();
+            EXPECT_LT(band[0].first, 0.02);
+            EXPECT_GT(band[0].second, 0.98);
         }
     }
 }
