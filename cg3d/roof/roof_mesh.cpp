@@ -9,6 +9,7 @@
 #include "cg3d/shell/state.h"
 #include "platform/msgbox.h"
 #include "shared/geometry/plan_boolean.h"
+#include "shared/geometry/roof_corner.h"
 #include "shared/geometry/soffit_region.h"
 #include "shared/geometry/upper_storey.h"
 #include "shared/roof_kinds/roof_kinds.h"
@@ -125,6 +126,28 @@ struct StoreyOver {
                     over.push_back(o);
         }
         return Complement(std::move(over));
+    }
+    // Whether the point lies inside a room or within `reach` of its outline.
+    bool NearRoom(double x, double y, double reach) const {
+        for (const auto& r : rooms) {
+            double area2 = 0;
+            for (size_t i = 0; i < r.size(); ++i) area2 += r[i][0] * r[(i + 1) % r.size()][1] - r[(i + 1) % r.size()][0] * r[i][1];
+            if (area2 == 0) continue;
+            const double sg = area2 > 0 ? 1 : -1;
+            bool inside = true;
+            double nearest = 1e18;
+            for (size_t i = 0; i < r.size(); ++i) {
+                const auto& p = r[i];
+                const auto& q = r[(i + 1) % r.size()];
+                const double ex = q[0] - p[0], ey = q[1] - p[1], l2 = ex * ex + ey * ey;
+                if (l2 == 0) continue;
+                inside = inside && sg * (ex * (y - p[1]) - ey * (x - p[0])) >= 0;
+                const double t = std::clamp(((x - p[0]) * ex + (y - p[1]) * ey) / l2, 0.0, 1.0);
+                nearest = std::min(nearest, std::hypot(x - p[0] - t * ex, y - p[1] - t * ey));
+            }
+            if (inside || nearest <= reach) return true;
+        }
+        return false;
     }
     // The parts of 0..1 outside the given stretches.
     static std::vector<std::pair<double, double>> Complement(std::vector<std::pair<double, double>> in) {
@@ -286,7 +309,30 @@ struct PiecePlane {
         if (std::abs(nz) < 1e-9) return z0;
         return z0 - (nx * (x - x0) + ny * (y - y0)) / nz;
     }
+    // The same plane as the corner rule takes it.
+    shared::geometry::RoofPlane Plane() const {
+        if (std::abs(nz) < 1e-9) return {0, 0, z0};
+        return {-nx / nz, -ny / nz, z0 + (nx * x0 + ny * y0) / nz};
+    }
 };
+
+// Whether the point lies inside the outline (by the crossing count).
+bool InPlan(const PlanPolygon& q, double x, double y) {
+    bool odd = false;
+    for (size_t i = 0; i < q.size(); ++i) {
+        const auto& a = q[i];
+        const auto& b = q[(i + 1) % q.size()];
+        if ((a[1] > y) != (b[1] > y) && x < a[0] + (y - a[1]) * (b[0] - a[0]) / (b[1] - a[1])) odd = !odd;
+    }
+    return odd;
+}
+
+// The part of the box lx..hx, ly..hy (a unit wider each way) where `lower`
+// runs under `own`: the box cut by the line where the two planes meet.
+PlanPolygon WhereLower(const PiecePlane& own, const PiecePlane& lower, double lx, double ly, double hx, double hy) {
+    const PlanPolygon box{{lx - 1, ly - 1}, {hx + 1, ly - 1}, {hx + 1, hy + 1}, {lx - 1, hy + 1}};
+    return shared::geometry::SplitAtCorner(box, own.Plane(), lower.Plane()).turned;
+}
 
 // The roof as it stands where roofs of one floor overlap (a wing's gable
 // entered over the main hip by their eaves, the hips of a courtyard plan's
@@ -302,6 +348,11 @@ struct RoofEnvelope {
         double lx = 0, ly = 0, hx = 0, hy = 0;
     };
     std::vector<Piece> pieces;
+    std::vector<shared::geometry::RoofPieceOutline> outlines;  // the pieces as the corner rule takes them
+    // The parts of pieces roofed by a lower neighbour's plane (Lowered), as
+    // built: the roof lines over them are not the roof there.
+    std::vector<std::pair<PlanPolygon, PiecePlane>> turned;
+    std::vector<std::array<double, 6>> hips;  // the corners' hips so built (canvas units, mm)
 
     void Add(const RoofPolygon& r) {
         Piece p;
@@ -314,6 +365,7 @@ struct RoofEnvelope {
         p.lx = p.hx = p.plan[0][0], p.ly = p.hy = p.plan[0][1];
         for (const auto& c : p.plan)
             p.lx = std::min(p.lx, c[0]), p.hx = std::max(p.hx, c[0]), p.ly = std::min(p.ly, c[1]), p.hy = std::max(p.hy, c[1]);
+        outlines.push_back({p.plan, p.plane.Plane()});
         pieces.push_back(std::move(p));
     }
     // The parts of the other pieces that lie higher than `own` (the plane of
@@ -348,6 +400,55 @@ struct RoofEnvelope {
             for (const double u : up) most = std::max(most, u);
             if (!level && most < Level) continue;
             if (part.size() >= 3 && std::abs(shared::geometry::SignedArea(part)) > 1e-3) out.push_back(std::move(part));
+        }
+        return out;
+    }
+    // The planes of the other pieces on which the piece `self` of plane
+    // `own` and outline `plan` turns a corner of the storey above on a hip
+    // (shared::geometry::CornerNeighbours: two lean-tos meeting there, the
+    // one's level high edge running on over the other's verge): over the
+    // part of this piece where such a plane runs lower, that plane is the
+    // roof, so no triangle is left open between the two.
+    std::vector<PiecePlane> Lowered(const PiecePlane& own, const PlanPolygon& plan, int self) const {
+        std::vector<PiecePlane> out;
+        for (const int j : shared::geometry::CornerNeighbours(plan, own.Plane(), outlines, self))
+            out.push_back(pieces[size_t(j)].plane);
+        return out;
+    }
+    // The stretches of the roof line a-b (canvas units, mm) over the turned
+    // parts (edges on a part's outline included) that stand above the plane
+    // roofing them: the high edge and verge the corner's hip took away.
+    std::vector<std::pair<double, double>> Turned(const std::array<double, 3>& a, const std::array<double, 3>& b) const {
+        constexpr double Level = 5;  // mm
+        std::vector<std::pair<double, double>> out;
+        const double dx = b[0] - a[0], dy = b[1] - a[1];
+        for (const auto& [q, plane] : turned) {
+            const double sg = shared::geometry::SignedArea(q) > 0 ? 1 : -1;
+            double t0 = 0, t1 = 1;
+            bool hit = true;
+            for (size_t i = 0; i < q.size() && hit; ++i) {
+                const auto& p = q[i];
+                const auto& r = q[(i + 1) % q.size()];
+                const double nx = sg * (r[1] - p[1]), ny = -sg * (r[0] - p[0]), nl = std::hypot(nx, ny);
+                if (nl == 0) continue;
+                const double at0 = (nx * (a[0] - p[0]) + ny * (a[1] - p[1])) / nl - 0.5, rate = (nx * dx + ny * dy) / nl;
+                if (std::abs(rate) < 1e-12) {
+                    if (at0 > 0) hit = false;
+                    continue;
+                }
+                const double t = -at0 / rate;
+                if (rate > 0) t1 = std::min(t1, t);
+                else t0 = std::max(t0, t);
+                if (t0 >= t1) hit = false;
+            }
+            if (!hit) continue;
+            const auto up = [&](double t) { return (a[2] + t * (b[2] - a[2])) - plane(a[0] + t * dx, a[1] + t * dy) - Level; };
+            const double u0 = up(t0), u1 = up(t1);
+            if (u0 <= 0 && u1 <= 0) continue;
+            double h0 = t0, h1 = t1;
+            if (u0 <= 0) h0 = t0 + (t1 - t0) * u0 / (u0 - u1);
+            else if (u1 <= 0) h1 = t0 + (t1 - t0) * u0 / (u0 - u1);
+            if (h1 - h0 > 1e-9) out.push_back({h0, h1});
         }
         return out;
     }
@@ -415,7 +516,18 @@ void TrimHiddenLines(int floor, const RoofEnvelope& envelope) {
         std::array<int16_t, 7> r{};
         for (int f = 1; f <= 7; ++f) r[size_t(f - 1)] = RoofLineTable(floor, f, i);
         const std::array<double, 3> a{double(r[0]), double(r[1]), double(r[2])}, b{double(r[3]), double(r[4]), double(r[5])};
-        const auto hidden = envelope.Hidden(a, b);
+        auto hidden = envelope.Hidden(a, b);
+        if (!envelope.turned.empty()) {
+            for (const auto& h : envelope.Turned(a, b)) hidden.push_back(h);
+            std::sort(hidden.begin(), hidden.end());
+            std::vector<std::pair<double, double>> joined;
+            for (const auto& h : hidden) {
+                if (!joined.empty() && h.first <= joined.back().second + 1e-9)
+                    joined.back().second = std::max(joined.back().second, h.second);
+                else joined.push_back(h);
+            }
+            hidden = std::move(joined);
+        }
         if (hidden.empty()) {
             rows.push_back(r);
             continue;
@@ -437,6 +549,15 @@ void TrimHiddenLines(int floor, const RoofEnvelope& envelope) {
             from = h1;
         }
         keep(from, 1);
+    }
+    // A corner's hip is a line of the roof as it stands (a wall under it is
+    // cut there), of the ridges' and hips' class.
+    for (const auto& h : envelope.hips) {
+        std::array<int16_t, 7> q{};
+        for (int k = 0; k < 6; ++k) q[size_t(k)] = base::CInt(h[size_t(k)]);
+        q[6] = 2;
+        rows.push_back(q);
+        changed = true;
     }
     if (!changed) return;
     const int n = std::min<int>(int(rows.size()), MaxRoofRows);
@@ -461,12 +582,30 @@ void RoofEdgeBand(SceneModel& s, const Place& at, const RoofPolygon& f, int floo
     if (m < 2 || CgOptions[size_t(floor - 1)] == 0) return;
     // Not under a higher roof of the floor either.
     std::vector<PlanPolygon> hidden = over.rooms;
+    struct Turned {
+        PlanPolygon part;
+        PiecePlane lower;
+        PlanPolygon lowerPlan;
+    };
+    std::vector<Turned> turned;
+    PlanPolygon plan;  // the face's outline
     {
         double lx = f.p[0].x, hx = lx, ly = f.p[0].y, hy = ly;
         for (int i = 1; i <= m; ++i)
             lx = std::min<double>(lx, f.p[size_t(i)].x), hx = std::max<double>(hx, f.p[size_t(i)].x),
             ly = std::min<double>(ly, f.p[size_t(i)].y), hy = std::max<double>(hy, f.p[size_t(i)].y);
         for (auto& a : envelope.Above(PiecePlane(f), -1, lx, ly, hx, hy)) hidden.push_back(std::move(a));
+        // Nor where the roof turns a corner on a lower neighbour's slope:
+        // there the band runs on the neighbour's plane (below).
+        for (int i = 0; i <= m; ++i) plan.push_back({double(f.p[size_t(i)].x), double(f.p[size_t(i)].y)});
+        const PiecePlane own(f);
+        for (const int j : shared::geometry::CornerNeighbours(plan, own.Plane(), envelope.outlines, -1)) {
+            const RoofEnvelope::Piece& lower = envelope.pieces[size_t(j)];
+            PlanPolygon part = WhereLower(own, lower.plane, lx, ly, hx, hy);
+            if (part.empty()) continue;
+            turned.push_back({part, lower.plane, lower.plan});
+            hidden.push_back(std::move(part));
+        }
     }
     // The open stretches of each edge; the ring as it is when none is cut.
     // None along a line set by hand to a ridge.
@@ -510,6 +649,27 @@ void RoofEdgeBand(SceneModel& s, const Place& at, const RoofPolygon& f, int floo
                 }
                 dx.AddFace(mb, {v, v + 1, v + 3, v + 2});
                 v += 4;
+            }
+            // Over a turned corner the edge's stretch on the outer side (not
+            // the seam, along which the neighbour's slope runs on) is the
+            // neighbour's edge: its band at that plane's heights.
+            const double sg = shared::geometry::SignedArea(plan) > 0 ? 1 : -1;
+            const double ex = double(b.x) - a.x, ey = double(b.y) - a.y, el = std::hypot(ex, ey);
+            for (const Turned& c : turned) {
+                if (el == 0) break;
+                for (const auto& [t0, t1] : StoreyOver::Complement(StoreyOver::OpenOf({c.part}, a.x, a.y, b.x, b.y))) {
+                    if ((t1 - t0) * el < 1) continue;
+                    const double tm = (t0 + t1) / 2, mx = a.x + tm * ex, my = a.y + tm * ey;
+                    const double ox = sg * ey / el, oy = -sg * ex / el;  // outward
+                    if (InPlan(c.lowerPlan, mx + ox, my + oy)) continue;
+                    for (const double t : {t0, t1}) {
+                        const double x = a.x + t * ex, y = a.y + t * ey, z = c.lower(x, y);
+                        mb.AddVertex(at.X(x), at.Y(z, 0.8), at.Z(y));
+                        mb.AddVertex(at.X(x), at.Y(z), at.Z(y));
+                    }
+                    dx.AddFace(mb, {v, v + 1, v + 3, v + 2});
+                    v += 4;
+                }
             }
         }
         if (v == 0) return;
@@ -568,7 +728,7 @@ void RoofSlab(SceneModel& s, const Place& at, const RoofPolygon& r, const std::v
 }
 
 void RoofPieceSlab(SceneModel& s, const Place& at, RoofPolygon& r, int floor, const StoreyOver& over,
-                   const RoofEnvelope& envelope, int self) {
+                   RoofEnvelope& envelope, int self) {
     ReducePiece(r);
     PlanPolygon plan;
     for (int i = 0; i <= r.last; ++i) plan.push_back({double(r.p[size_t(i)].x), double(r.p[size_t(i)].y)});
@@ -583,25 +743,63 @@ void RoofPieceSlab(SceneModel& s, const Place& at, RoofPolygon& r, int floor, co
         const auto above = envelope.Above(plane, self, lx, ly, hx, hy);
         if (!above.empty()) open = shared::geometry::ConvexPartsOutside(plan, above, 0.5);
     }
+    // Each open part's plane: the piece's own, or a lower neighbour's where
+    // the roof turns a corner on a hip over it.
+    std::vector<PiecePlane> planes(open.size(), plane);
+    for (const PiecePlane& lower : envelope.Lowered(plane, plan, self)) {
+        std::vector<PlanPolygon> parts;
+        std::vector<PiecePlane> partPlanes;
+        for (size_t o = 0; o < open.size(); ++o) {
+            const PiecePlane& own = planes[o];
+            const shared::geometry::CornerSplit split = shared::geometry::SplitAtCorner(open[o], own.Plane(), lower.Plane());
+            if (split.hip.size() == 2 &&
+                std::hypot(split.hip[0][0] - split.hip[1][0], split.hip[0][1] - split.hip[1][1]) >= 1)
+            {
+                // An end on a corner of the piece (the eaves' corner) takes
+                // that corner's height, so it meets the lines ending there.
+                const auto height = [&](const std::array<double, 2>& e) {
+                    for (int i = 0; i <= r.last; ++i)
+                        if (std::abs(r.p[size_t(i)].x - e[0]) < 0.01 && std::abs(r.p[size_t(i)].y - e[1]) < 0.01)
+                            return double(r.p[size_t(i)].z);
+                    return lower(e[0], e[1]);
+                };
+                envelope.hips.push_back({split.hip[0][0], split.hip[0][1], height(split.hip[0]), split.hip[1][0],
+                                         split.hip[1][1], height(split.hip[1])});
+            }
+            const PlanPolygon side[2] = {split.turned, split.rest};  // [0] where the neighbour runs lower
+            for (int k = 0; k < 2; ++k)
+                if (side[k].size() >= 3 && std::abs(shared::geometry::SignedArea(side[k])) > 0.5) {
+                    parts.push_back(side[k]);
+                    partPlanes.push_back(k == 0 ? lower : own);
+                    if (k == 0) envelope.turned.push_back({side[k], lower});
+                }
+        }
+        open = std::move(parts);
+        planes = std::move(partPlanes);
+    }
     const bool cut = !(open.size() == 1 && open[0] == plan);
     if (!cut) {
         if (!RecordRoofPiece(r, floor)) return;
     } else {
         // The tables take triangles of the parts, heights from the plane.
-        for (const PlanPolygon& part : open)
+        for (size_t o = 0; o < open.size(); ++o) {
+            const PlanPolygon& part = open[o];
             for (size_t k = 1; k + 1 < part.size(); ++k) {
                 RoofPolygon t;
                 t.last = 2;
                 for (const size_t i : {size_t(0), k, k + 1})
                     t.p[i == 0 ? 0 : i == k ? 1 : 2] = {base::CInt(part[i][0]), base::CInt(part[i][1]),
-                                                         base::CInt(plane(part[i][0], part[i][1]))};
+                                                         base::CInt(planes[o](part[i][0], part[i][1]))};
                 if (!RecordRoofPiece(t, floor)) return;
             }
+        }
     }
     if (CgOptions[size_t(floor - 1)] == 0) return;
     if (cut) {
         // Each open part as its own piece: less the storey above, in fans.
-        for (const PlanPolygon& part : open) {
+        for (size_t o = 0; o < open.size(); ++o) {
+            const PlanPolygon& part = open[o];
+            const PiecePlane& plane = planes[o];
             bool whole = true;
             for (const auto& q : over.Uncovered(part, whole)) {
                 const size_t n = q.size();
@@ -689,7 +887,34 @@ void CapsOf(SceneModel& s, const CgModel& m, int F, const RoofEnvelope* envelope
     const Place at{s, m.ModuleSize};
     const StoreyOver over = StoreyOverOf(m, F);
     const int count = RoofEdgeStoreCount[size_t(F)];
-    const auto field = [&](int f, int i) { return base::CInt(double(RoofEdgeStore(F, f, i))); };
+    // The roof-plan records, then the hips the roof turned its corners on
+    // (lines of the roof as it stands that no record holds).
+    // A hip built piece by piece (a face split into parts) comes in
+    // stretches end to end: joined into one line.
+    std::vector<std::array<double, 6>> joined = envelope ? envelope->hips : std::vector<std::array<double, 6>>{};
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t a = 0; a < joined.size() && !merged; ++a)
+            for (size_t b = a + 1; b < joined.size() && !merged; ++b) {
+                const auto& p = joined[a];
+                const auto& q = joined[b];
+                for (const int pe : {0, 3})
+                    for (const int qe : {0, 3}) {
+                        if (merged || std::hypot(p[size_t(pe)] - q[size_t(qe)], p[size_t(pe + 1)] - q[size_t(qe + 1)]) > 0.5) continue;
+                        const double ux = p[3] - p[0], uy = p[4] - p[1], vx = q[3] - q[0], vy = q[4] - q[1];
+                        if (std::abs(ux * vy - uy * vx) > 1e-3 * std::hypot(ux, uy) * std::hypot(vx, vy)) continue;
+                        const int po = 3 - pe, qo = 3 - qe;  // the far ends
+                        joined[a] = {p[size_t(po)], p[size_t(po + 1)], p[size_t(po + 2)], q[size_t(qo)], q[size_t(qo + 1)], q[size_t(qo + 2)]};
+                        joined.erase(joined.begin() + std::ptrdiff_t(b));
+                        merged = true;
+                    }
+            }
+    }
+    const int hips = int(joined.size());
+    const auto field = [&](int f, int i) {
+        if (i > count) return f == 7 ? int16_t(4) : base::CInt(joined[size_t(i - count - 1)][size_t(f - 1)]);
+        return base::CInt(double(RoofEdgeStore(F, f, i)));
+    };
     // The roof-line records and the plan the ridges are judged against.
     const int lastRecord = std::max(0, m.roofCounters[0] - 1);
     const std::vector<shared::RoofLineFields> lines =
@@ -703,8 +928,8 @@ void CapsOf(SceneModel& s, const CgModel& m, int F, const RoofEnvelope* envelope
     const std::vector<std::array<int, 4>> handRidges = HandSetRidges(m, F);
     // The plan filed once for every ridge of the floor.
     const shared::RoofStretchFiling stretches(lines, plan);
-    for (int i = 1; i <= count; ++i) {
-        BuildIndex = static_cast<int16_t>(i);
+    for (int i = 1; i <= count + hips; ++i) {
+        BuildIndex = static_cast<int16_t>(std::min(i, count));
         const int16_t kind = field(7, i);
         if (kind != 3 && kind != 4) continue;
         const int16_t ex1 = field(1, i), ey1 = field(2, i), ez1 = field(3, i);
@@ -741,13 +966,22 @@ void CapsOf(SceneModel& s, const CgModel& m, int F, const RoofEnvelope* envelope
         // Nor where a higher roof of the floor lies over it: a hip or ridge
         // that runs in under another roof is capped up to where it goes
         // under, and that end meets the roof there.
-        std::vector<std::pair<double, double>> underRoof;
+        // Nor where the roof turned a corner on a hip over it (a lean-to's
+        // high edge running on over its neighbour): the hip's cap takes
+        // over there, its end meeting the line's.
+        std::vector<std::pair<double, double>> underRoof, cut;
         if (envelope) {
-            underRoof = envelope->Hidden({double(ex1), double(ey1), double(ez1)}, {double(ex2), double(ey2), double(ez2)});
+            const std::array<double, 3> a{double(ex1), double(ey1), double(ez1)}, b{double(ex2), double(ey2), double(ez2)};
+            underRoof = envelope->Hidden(a, b);
+            cut = underRoof;
+            if (i <= count && !envelope->turned.empty()) {
+                for (const auto& h : envelope->Turned(a, b)) cut.push_back(h);
+                std::sort(cut.begin(), cut.end());
+            }
             std::vector<std::pair<double, double>> open;
             for (const auto& [a0, a1] : parts) {
                 double from = a0;
-                for (const auto& [h0, h1] : underRoof) {
+                for (const auto& [h0, h1] : cut) {
                     if (h1 <= from || h0 >= a1) continue;
                     if (h0 > from) open.push_back({from, h0});
                     from = std::max(from, h1);
@@ -762,6 +996,27 @@ void CapsOf(SceneModel& s, const CgModel& m, int F, const RoofEnvelope* envelope
             return false;
         };
         const double elen = std::hypot(double(ex2) - ex1, double(ey2) - ey1);
+        // A corner's hip starts at the storey's corner: its cap starts where
+        // it, a cap's width either side, clears the storey's walls there.
+        if (i > count && elen > 0 && !over.up.empty()) {
+            const double reach = m.ProjectSettings[8] * 96.0 / m.ModuleSize / 2 + 0.5;  // half a wall, canvas units
+            const double half = 5, nx = -(double(ey2) - ey1) / elen * half, ny = (double(ex2) - ex1) / elen * half;
+            const bool firstHigh = ez1 >= ez2;
+            double clear = 1;  // none clear: no cap
+            for (double s = 0; s < elen; s += 0.25) {
+                const double t = firstHigh ? s / elen : 1 - s / elen;
+                const double x = ex1 + t * (double(ex2) - ex1), y = ey1 + t * (double(ey2) - ey1);
+                if (!over.NearRoom(x, y, reach) && !over.NearRoom(x + nx, y + ny, reach) && !over.NearRoom(x - nx, y - ny, reach)) {
+                    clear = s / elen;
+                    break;
+                }
+            }
+            for (auto& [a0, a1] : parts) {
+                if (firstHigh) a0 = std::max(a0, clear);
+                else a1 = std::min(a1, 1 - clear);
+            }
+            std::erase_if(parts, [](const auto& p) { return p.second <= p.first; });
+        }
         for (const auto& [t0, t1] : parts) {
             if (elen > 0 && (t1 - t0) * elen < 2) continue;  // nothing left to cap
             const auto along = [&](double t, int16_t a, int16_t b) { return base::CInt(a + t * (double(b) - a)); };

@@ -15,6 +15,7 @@
 #include "platform/canvas.h"
 #include "platform/msgbox.h"
 #include "shared/plan_draw/bay_groups.h"
+#include "shared/roof_kinds/roof_corner_lines.h"
 #include "shared/roof_kinds/roof_kinds.h"
 
 #include <QtWidgets/QMdiSubWindow>
@@ -54,6 +55,17 @@ RoofPlanCopy CopyRoof() {
         for (int f = 1; f <= 9; ++f) r.faces[n][f] = RoofPlanData.faces(1, f, n);
     r.lineNext = nl + 1;
     r.faceNext = nf + 1;
+    // The corners two lean-tos turn on a hip at the storey above, as the 3D
+    // model and the roof data build them.
+    std::vector<shared::RoofLineFields> records(static_cast<size_t>(nl));
+    for (int n = 1; n <= nl; ++n)
+        for (int f = 1; f <= 9; ++f) records[size_t(n - 1)][size_t(f - 1)] = r.lines[n][f];
+    if (shared::TurnRoofLineCorners(records, size_t(std::max(0, lineHi - nl)))) {
+        r.lines.resize(records.size() + 1);
+        for (size_t n = 1; n <= records.size(); ++n)
+            for (int f = 1; f <= 9; ++f) r.lines[n][f] = records[n - 1][size_t(f - 1)];
+        r.lineNext = int(records.size()) + 1;
+    }
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "platform/msgbox.h"
+#include "shared/roof_kinds/roof_corner_lines.h"
 
 #include <QtCore/QStringList>
 
@@ -326,6 +327,20 @@ void GaiModel(WorkModel& m) {
         outlineNext = std::clamp(outlineNext, 1, outline.InBounds(1, 1, 1) ? outline.UBound(3) + 1 : 1);
         tileNext = std::clamp(tileNext, 1, RoofPlanData.faces.InBounds(1, 1, 1) ? RoofPlanData.faces.UBound(3) + 1 : 1);
         roofFaces = std::max(1, roofFaces);
+        // The corners two lean-tos turn on a hip at the storey above, as the
+        // 3D model and the roof data build them.
+        if (outlineNext > 1) {
+            std::vector<shared::RoofLineFields> records(static_cast<size_t>(outlineNext - 1));
+            for (int n = 1; n < outlineNext; ++n)
+                for (int f = 1; f <= 9; ++f) records[size_t(n - 1)][size_t(f - 1)] = outline(1, f, n);
+            if (shared::TurnRoofLineCorners(records, size_t(outline.UBound(3) - (outlineNext - 1)))) {
+                for (size_t n = 1; n <= records.size(); ++n) {
+                    for (int f = 1; f <= 9; ++f) outline(1, f, int(n)) = records[n - 1][size_t(f - 1)];
+                    if (int(n) >= outlineNext) outline(1, 10, int(n)) = 0;
+                }
+                outlineNext = int(records.size()) + 1;
+            }
+        }
     });
     if (trap.left()) return;
     trap.step([&] { GaiYaneMen(m, outline, outlineNext, roofFaces); });

@@ -134,7 +134,6 @@ const std::vector<House>& Houses() {
 
 // The classes of the known faults, as the entries name them.
 constexpr const char* kLeanToRidge = "lean-to high edge as ridge";
-constexpr const char* kPastStep = "wall piece past a roof step";
 constexpr const char* kBayFloorLine = "bay floor line";
 constexpr const char* kPartitionOnRidge = "partition on a ridge line";
 constexpr const char* kPorchAndEave = "porch roof and eave meeting on a wall";
@@ -196,9 +195,6 @@ static const std::vector<KnownFault> kKnownFaults = {
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
     {"seed_14", kEavesKind, "roof plan", {"roof line 11 (320,2310)-(6080,2310) floor 2 kind 3"}, kLeanToRidge,
      "the floor-2 lean-to's high edge along floor 3 kept as a ridge"},
-    {"seed_15", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,3270)"}, kPastStep,
-     "where the roof over the west wall steps down across it, the higher piece, built half a wall past the cut, stands "
-     "over the lower roof"},
     {"seed_20016", kEavesKind, "roof plan", {"roof line 7 (320,4230)-(4160,4230) floor 2 kind 6"}, kVerandaEave,
      "the top roof's south eave, dragged over the walls, has the floor's own ベランダ beyond it and is stored 壁付 as if "
      "the storey rose there"},

@@ -1132,12 +1132,16 @@ TEST_F(HandHouse, APartitionOnTheLineOfAHipsRidgeStandsUnderTheHipsEndFace) {
 
 // Walls under a roof that steps down across them
 // (tools/projgen/houses/lean_to_step.txt): the west wall, drawn from y 0, and
-// the east wall, drawn from y 2880, run from under the south lean-to, up to
-// 4092 mm at its high edge at y 960, on under a side lean-to at 3364 mm.
-// Read back from the 3-D DXF (both skins), each stands up to the higher roof
-// before the step and up to the lower one past it, and nothing of the
-// higher piece stands over the lower roof. The higher piece used to run on
-// half a wall past the step (4 cm) at its full height.
+// the east wall, drawn from y 2880, run from under the south lean-to, whose
+// high edge at y 960 runs on past floor 2's corners over the side lean-tos
+// (3364 mm over the walls). The roof turns each corner on a hip from floor
+// 2's corner to the eaves' corner, so over the walls the side lean-to's
+// slope roofs the corner too. Read back from the 3-D DXF (both skins), each
+// stands up to the lower roof all along, and nothing of it stands over that
+// roof: not the higher piece that used to run on half a wall past the step
+// (4 cm) at its full height, nor the piece under the south lean-to's high
+// edge (up to 3830 mm) that stood in the open triangle between the high
+// edge and the side lean-to's verge.
 TEST_F(HandHouse, AWallUnderARoofSteppingDownAcrossItStopsAtTheStep) {
     // The step lies at a third of the west wall (182 cm of 546) and at two
     // thirds of the east wall.
@@ -1149,12 +1153,12 @@ TEST_F(HandHouse, AWallUnderARoofSteppingDownAcrossItStopsAtTheStep) {
     const std::vector<Case> cases = {
         {4,
          {{0.05, 0.95, 600, 3300, true},
-          {0.25, 0.32, 3700, 3830, true},
+          {0.05, 0.32, 3450, 3830, false},
           {1.0 / 3 + past, 1.0 / 3 + reach, 3450, 3800, false},
           {0.36, 0.95, 3450, 3800, false}}},
         {2,
          {{0.05, 0.95, 600, 3300, true},
-          {0.68, 0.75, 3700, 3830, true},
+          {0.68, 0.95, 3450, 3830, false},
           {2.0 / 3 - reach, 2.0 / 3 - past, 3450, 3800, false},
           {0.05, 0.64, 3450, 3800, false}}},
     };
@@ -1180,7 +1184,7 @@ TEST_F(HandHouse, AWallUnderARoofSteppingDownAcrossItStopsAtTheStep) {
     CheckWallBands(4, {{0.05, 0.3, 600, 3300, true},
                        {0.55, 0.95, 600, 3300, true},
                        {0.35, 0.48, 2550, 3300, true},
-                       {0.25, 0.32, 3700, 3830, true},
+                       {0.05, 0.32, 3450, 3830, false},
                        {1.0 / 3 + past, 1.0 / 3 + reach, 3450, 3800, false},
                        {0.36, 0.95, 3450, 3800, false}});
 }
@@ -1245,10 +1249,13 @@ TEST_F(HandHouse, AWallWhoseEndLiesOnASeamOfTheRoofRisesToTheRoofOverIt) {
 // The south lean-to's high edge of tools/projgen/houses/lean_to_step.txt,
 // entered as a ridge at 4092 mm along plan y 960 from x -480 to 5280, set
 // against floor 2's wall from x 960 to 3840 and running on past both its
-// ends. Read back from the 3-D DXF, an upright line on the edge from 30 mm
-// over the roof slab's top to 0.5 m over the edge passes the ridge cap
-// beyond the wall's ends, and nothing inside floor 2's wall. The cap used
-// to run the whole edge, through the wall into the upper room.
+// ends over the side lean-tos, where the roof turns each corner on a hip
+// (the side lean-to's slope roofs the corner): the edge is no line of the
+// roof there. Read back from the 3-D DXF, an upright line on the edge from
+// 30 mm over the roof slab's top to 0.5 m over the edge passes no ridge
+// cap, neither inside floor 2's wall nor beyond its ends. The cap used to
+// run the whole edge, through the wall into the upper room, and then on
+// past the wall's ends, up to 0.7 m over the roof beside it.
 TEST_F(HandHouse, ARidgeCapStopsWhereTheRidgeRunsAlongTheWallOfTheStoreyAbove) {
     Reopen(QStringLiteral("tools/projgen/houses/lean_to_step.txt"), QStringLiteral("LEANST"));
     Build();
@@ -1257,8 +1264,8 @@ TEST_F(HandHouse, ARidgeCapStopsWhereTheRidgeRunsAlongTheWallOfTheStoreyAbove) {
     const double cm = model.ModuleSize / 96.0;
     const double slabTop = 4092 / 10.0 + 0.8 * cm;  // the slab's top over the edge, cm
     // Plan x along the edge, and whether the cap lies over it.
-    const std::vector<std::pair<int, bool>> stations = {{-240, true}, {480, true},  {900, true},  {1000, false},
-                                                        {2400, false}, {3800, false}, {3880, true}, {4800, true}};
+    const std::vector<std::pair<int, bool>> stations = {{-240, false}, {480, false},  {900, false}, {1000, false},
+                                                        {2400, false}, {3800, false}, {3880, false}, {4800, false}};
     QStringList args{SourceFile(QStringLiteral("cg3d/roof/tests/vertical_hits.py")), dxf};
     for (const auto& [x, capped] : stations)
         args << QStringLiteral("%1 %2 %3 %4")
@@ -1275,7 +1282,7 @@ TEST_F(HandHouse, ARidgeCapStopsWhereTheRidgeRunsAlongTheWallOfTheStoreyAbove) {
     for (size_t k = 0; k < stations.size(); ++k) {
         const auto [x, capped] = stations[k];
         if (capped) EXPECT_GT(counts[int(k)].toInt(), 0) << "no ridge cap at plan x " << x;
-        else EXPECT_EQ(counts[int(k)].toInt(), 0) << "a ridge cap at plan x " << x << ", inside floor 2's wall";
+        else EXPECT_EQ(counts[int(k)].toInt(), 0) << "a ridge cap at plan x " << x;
     }
 }
 

@@ -264,3 +264,132 @@ TEST_F(PartitionAtWindow, StopsAtTheWallsFaceInTheExports) {
     }
     Passes() = {};
 }
+
+namespace {
+
+// A storey over the north-east of a 2880 x 2880 ground floor (plan units,
+// 960 to a module of 1820 mm), and on the ground floor two lean-tos entered
+// against it (eaves 3000 mm, 4 in 10 up, their high edges 3728 mm): one over
+// the west strip 0..960 x 0..1920, one over the south strip 0..2880 x
+// 1920..2880, whose high edge runs on past the storey's corner (960, 1920)
+// over the west one. Turned a quarter `turns` times about the centre.
+QByteArray LeanTosAtACorner(int turns) {
+    const auto at = [&](int x, int y) {
+        for (int i = 0; i < turns; ++i) std::tie(x, y) = std::pair{2880 - y, x};
+        return std::pair{x, y};
+    };
+    QByteArray t = "code LTC001\nplace 0 0\nmodule 1820\nfloors 2\nfoundation 500\neaves 3000 6000\n"
+                   "area 1 27.6\narea 2 12.3\n";
+    const auto box = [&](int x1, int y1, int x2, int y2) {
+        const auto [ax, ay] = at(x1, y1);
+        const auto [bx, by] = at(x2, y2);
+        return QByteArray::number(std::min(ax, bx)) + ' ' + QByteArray::number(std::min(ay, by)) + ' ' +
+               QByteArray::number(std::max(ax, bx)) + ' ' + QByteArray::number(std::max(ay, by));
+    };
+    const auto point = [&](int x, int y) {
+        const auto [ax, ay] = at(x, y);
+        return QByteArray::number(ax) + ' ' + QByteArray::number(ay);
+    };
+    const auto walls = [&](int x1, int y1, int x2, int y2) {
+        t += "wall " + point(x1, y1) + ' ' + point(x2, y1) + '\n';
+        t += "wall " + point(x2, y1) + ' ' + point(x2, y2) + '\n';
+        t += "wall " + point(x2, y2) + ' ' + point(x1, y2) + '\n';
+        t += "wall " + point(x1, y2) + ' ' + point(x1, y1) + '\n';
+    };
+    t += "floor 1\nroom " + box(0, 0, 2880, 2880) + " 3\n";
+    walls(0, 0, 2880, 2880);
+    const auto line = [&](int x1, int y1, int z1, int x2, int y2, int z2, int kind) {
+        t += "roof " + point(x1, y1) + ' ' + QByteArray::number(z1) + ' ' + point(x2, y2) + ' ' +
+             QByteArray::number(z2) + ' ' + QByteArray::number(kind) + '\n';
+    };
+    t += "face 1 3000\n";
+    line(0, 0, 3000, 0, 1920, 3000, 1);
+    line(0, 1920, 3000, 960, 1920, 3728, 2);
+    line(960, 1920, 3728, 960, 0, 3728, 3);
+    line(960, 0, 3728, 0, 0, 3000, 2);
+    t += "face 2 3000\n";
+    line(0, 2880, 3000, 2880, 2880, 3000, 1);
+    line(2880, 2880, 3000, 2880, 1920, 3728, 2);
+    line(2880, 1920, 3728, 0, 1920, 3728, 3);
+    line(0, 1920, 3728, 0, 2880, 3000, 2);
+    t += "floor 2\nroom " + box(960, 0, 2880, 1920) + " 3\n";
+    walls(960, 0, 2880, 1920);
+    return t;
+}
+
+struct LeanTosAtCorner : cg3d_testing::SceneFixture {};
+
+}  // namespace
+
+// Where the south lean-to's high edge runs on past the storey's corner over
+// the west lean-to, the roof turns the corner on a hip from (960, 1920) to
+// (0, 2880): over the triangle west of it the west lean-to's slope is the
+// roof (no open triangle between the high edge and the lower slope), the
+// rest of the corner keeps the south slope, and the ground floor's west
+// wall ends at the eaves along the whole corner instead of rising to the
+// south lean-to's verge. Read back from the DXF (ezdxf) and the STL
+// (admesh), the house turned to each of the four directions.
+TEST_F(LeanTosAtCorner, TheRoofTurnsTheCornerOnAHip) {
+    CgOptions[21] = 0;
+    CgOptions[23] = 1;
+    struct Probe {
+        const char* what;
+        int x, y;        // plan units, before turning
+        double z0, z1;   // mm over the ground, as the roof's heights
+        bool vertical;   // else across the west wall (x -60 .. 60)
+        bool hit;
+    };
+    // The slopes' heights: west 3000 + 0.7583 (x); south 3728 - 0.7583 (y - 1920).
+    const Probe probes[] = {
+        {"over the hip's west triangle, the west slope (3182 mm at x 240)", 240, 2100, 3050, 3300, true, true},
+        {"nothing there at the south slope's height (3592 mm)", 240, 2100, 3350, 4200, true, false},
+        {"east of the hip the south slope stays (3137 mm at y 2700)", 720, 2700, 3050, 3300, true, true},
+        {"the west lean-to north of the corner (3182 mm)", 240, 960, 3050, 3300, true, true},
+        {"no west wall over the eaves under the hip's triangle", 0, 2400, 3300, 3300, false, false},
+        {"the west wall under the eaves", 0, 2400, 2000, 2000, false, true},
+    };
+    for (int turns = 0; turns < 4; ++turns) {
+        SCOPED_TRACE(testing::Message() << "turned " << turns << " quarter(s)");
+        scene = SceneModel{};
+        model = CgModel{};
+        const QString text = pf.file(QStringLiteral("house.txt"));
+        testing_support::WriteAll(text, LeanTosAtACorner(turns));
+        projgen::GenerateProject(text, pf.dataPath());
+        CgPlanLoad(model, pf.dataPath(), QStringLiteral("LTC001"), pf.path());
+        InstallHousePasses();
+        InstallRoofPass({});
+        ASSERT_TRUE(CGbild(scene, &view, model, nullptr, {}));
+        const double k = model.ModuleSize / 96.0;
+        const auto turned = [&](double x, double y) {
+            for (int i = 0; i < turns; ++i) std::tie(x, y) = std::pair{2880 - y, x};
+            return std::pair{(x / 100 - scene.PlanCentre.X) * k, (-y / 100 - scene.PlanCentre.Z) * k};
+        };
+        QStringList segs;
+        for (const Probe& p : probes) {
+            const auto [ax, ay] = turned(p.vertical ? p.x : p.x - 60, p.y);
+            const auto [bx, by] = turned(p.vertical ? p.x : p.x + 60, p.y);
+            segs << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                        .arg(ax, 0, 'f', 4)
+                        .arg(ay, 0, 'f', 4)
+                        .arg(p.z0 / 10, 0, 'f', 4)
+                        .arg(bx, 0, 'f', 4)
+                        .arg(by, 0, 'f', 4)
+                        .arg(p.z1 / 10, 0, 'f', 4);
+        }
+        const QString dxf = pf.file(QStringLiteral("house.dxf")), stl = pf.file(QStringLiteral("house.stl"));
+        testing_support::WriteAll(dxf, Dxf3DText(scene.CombinedBuilder.get(), model.ModuleSize));
+        testing_support::WriteAll(stl, StlText(scene.CombinedBuilder.get(), model.ModuleSize));
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+                QStringList{SourceFile(QStringLiteral("cg3d/builders/tests/segment_hits.py")), dxf, stl} + segs);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), segs.size());
+        for (int file = 0; file < 2; ++file)
+            for (size_t i = 0; i < std::size(probes); ++i)
+                EXPECT_EQ(lines[int(i)].split(u' ')[2 * file + 1].toInt() > 0, probes[i].hit)
+                    << (file == 0 ? "DXF: " : "STL: ") << probes[i].what;
+        Passes() = {};
+    }
+}

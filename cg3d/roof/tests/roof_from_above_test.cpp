@@ -20,6 +20,7 @@
 #include "cg3d/shell/plan_load.h"
 #include "cg3d/shell/state.h"
 #include "cg3d/testing/scene_fixtures.h"
+#include "design/testing/turned_listing.h"
 #include "tools/projgen/house_gen.h"
 
 #include <cmath>
@@ -74,7 +75,8 @@ struct RoofFromAbove : cg3d_testing::SceneFixture {
     // The stretches (parts 0 .. 1) of the roof line (plan units, mm) that the
     // built roof caps, as caps_along_line.py reads them; empty with `errors`
     // set when the reader failed.
-    std::vector<std::pair<double, double>> Capped(const std::array<double, 6>& line, QString& errors) {
+    std::vector<std::pair<double, double>> Capped(const std::array<double, 6>& line, QString& errors,
+                                                  const std::pair<double, double>& window = {80, 300}) {
         std::vector<std::pair<double, double>> out;
         const QString dxf = pf.file(QStringLiteral("caps.dxf"));
         testing_support::WriteAll(dxf, Dxf3DText(roof.get(), model.ModuleSize));
@@ -82,6 +84,7 @@ struct RoofFromAbove : cg3d_testing::SceneFixture {
                          QString::number(double(scene.PlanCentre.X), 'g', 9),
                          QString::number(double(scene.PlanCentre.Z), 'g', 9), QString::number(model.ModuleSize)};
         for (const double v : line) args << QString::number(v);
+        args << QString::number(window.first) << QString::number(window.second);
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"), args);
         p.waitForFinished(60000);
@@ -316,4 +319,65 @@ TEST_F(RoofFromAbove, AWingRisingThroughAHipGablesLongFaceIsCappedToTheValleys) 
     ASSERT_EQ(capped.size(), 1u) << errors.toStdString();
     EXPECT_LT(capped[0].first, 0.01);
     EXPECT_NEAR(capped[0].second, 2160.0 / 2640, 0.005);
+}
+
+// Lean-tos against a storey that meet at its corners
+// (tools/projgen/houses/lean_to_step.txt): the south lean-to's level high
+// edge (4092 mm at y 960) runs on past floor 2's corners at x 960 and 3840
+// over the west and east lean-tos, whose verges rise under it from 3000 mm.
+// The roof turns each corner on a hip from floor 2's corner down to the
+// eaves' corner, so the high edge, along floor 2's wall in between, carries
+// no cap anywhere (its stretches past the corners used to be capped, up to
+// 0.7 m over the roof beside them), each hip is capped from the storey
+// down to its foot, and the outer sides south of y 960 carry the side
+// lean-tos' eave band (none stood there: the south lean-to's verge band was
+// left out over the corner). The house turned to face every way.
+TEST_F(RoofFromAbove, LeanTosTurningACornerOnAHipCapTheHipNotTheHighEdge) {
+    const QByteArray text = testing_support::ReadAll(SourceFile(QStringLiteral("tools/projgen/houses/lean_to_step.txt")));
+    constexpr int Size = 4800;  // the turn: (x, y) to (Size - y, x)
+    const auto turned = [](std::array<double, 6> l, int turns) {
+        for (int t = 0; t < turns; ++t)
+            for (const size_t i : {size_t(0), size_t(3)}) {
+                const double x = l[i], y = l[i + 1];
+                l[i] = Size - y, l[i + 1] = x;
+            }
+        return l;
+    };
+    // The high edge past floor 2's corners, short of the hips' caps at them.
+    const std::array<double, 6> pastCorners[] = {{-480, 960, 4092, 860, 960, 4092}, {3940, 960, 4092, 5280, 960, 4092}};
+    const std::array<double, 6> hips[] = {{-480, -480, 3000, 960, 960, 4092}, {5280, -480, 3000, 3840, 960, 4092}};
+    for (int turns = 0; turns < 4; ++turns) {
+        SCOPED_TRACE(testing::Message() << "turned " << turns << " quarter(s)");
+        const QString file = pf.file(QStringLiteral("lean_to_step.txt"));
+        testing_support::WriteAll(file, design::testing::TurnedListing(text, turns, Size));
+        projgen::GenerateProject(file, pf.dataPath());
+        ASSERT_TRUE(Build(QStringLiteral("LEANST"), true));
+        QString errors;
+        for (const auto& edge : pastCorners) {
+            const auto capped = Capped(turned(edge, turns), errors);
+            EXPECT_TRUE(capped.empty() && errors.isEmpty())
+                << "the high edge from x " << edge[0] << " capped " << (capped.empty() ? 0 : capped[0].first) << ".."
+                << (capped.empty() ? 0 : capped[0].second) << errors.toStdString();
+        }
+        for (const auto& hip : hips) {
+            SCOPED_TRACE(testing::Message() << "hip from (" << hip[0] << ", " << hip[1] << ")");
+            const auto capped = Capped(turned(hip, turns), errors);
+            ASSERT_EQ(capped.size(), 1u) << errors.toStdString();
+            // From within 5 % of the foot (the cap's end there is trimmed
+            // in and blocked; 4.2 % as built) to where the cap, its width
+            // either side, clears floor 2's walls at their corner.
+            EXPECT_LT(capped[0].first, 0.05);
+            EXPECT_GT(capped[0].second, 0.98);
+        }
+        // The outer sides south of y 960 are the side lean-tos' eaves: their
+        // band (from the eave, 3000 mm, up) runs along them all.
+        for (const std::array<double, 6>& side : {std::array<double, 6>{-480, -480, 3000, -480, 960, 3000},
+                                                  std::array<double, 6>{5280, -480, 3000, 5280, 960, 3000}}) {
+            SCOPED_TRACE(testing::Message() << "the outer side at x " << side[0]);
+            const auto band = Capped(turned(side, turns), errors, {-20, 200});
+            ASSERT_EQ(band.size(), 1u) << errors.toStdString();
+            EXPECT_LT(band[0].first, 0.02);
+            EXPECT_GT(band[0].second, 0.98);
+        }
+    }
 }

@@ -392,6 +392,7 @@ void YaneDataGen() {
     trap.step([&] { OverlapValleys(run); });
     trap.step([&] { LeaveOutUnderUpperStorey(run); });
     trap.step([&] { WallJunctions(run); });
+    trap.step([&] { TurnedCorners(run); });
     trap.step([&] { RidgeBeamsOverTheWalls(run); });
     trap.step([&] { StrutPass(run); });
     QStringList lost;

@@ -202,6 +202,12 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run);
 // meets a wall of the storey above inside its outline: the roof stops
 // there, and nothing of the plan draws that line.
 void WallJunctions(RoofDataRun& run);
+// Where two roofs of a floor meet at a corner of the storey above, the one's
+// level high edge running on over the other's verge, the roof turns the
+// corner on a hip (shared::geometry::CornerTurns): the hip's row (kind 4),
+// no line left along the seam, the lower slope's edge along the outer
+// side, and the roof area with the corner on the lower slope's pitch.
+void TurnedCorners(RoofDataRun& run);
 // Purlin lines (kind 11 rows from row 1).
 void PurlinPass(RoofDataRun& run);
 // The rafter pitch from "KSIZE.K" and the project's take-off choices (".S1").

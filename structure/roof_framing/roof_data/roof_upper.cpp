@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "shared/geometry/plan_boolean.h"
+#include "shared/geometry/roof_corner.h"
 #include "structure/storage/tables.h"
 
 #include <algorithm>
@@ -577,6 +578,233 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run) {
         }
     }
     run.replaceRows(kept, faces);
+}
+
+void TurnedCorners(RoofDataRun& run) {
+    const int last = std::min(run.faceNext - 1, MaxFaces);
+    const auto usable = [&](int k) { return run.faceVertexCount(k) >= 3 && run.planeC[size_t(k)] != 0; };
+    // Plan units; heights in the height coordinate (a unit of module / 960
+    // mm), turned round so that higher is larger: 3 units (6 mm) close a
+    // step, 26 (50 mm) open it.
+    shared::geometry::CornerTolerances tol;
+    tol.onSeam = 5, tol.shortest = 20, tol.closed = 3, tol.step = 26;
+    constexpr double OnLine = 2;  // plan units: a row along an edge of the corner
+    for (int floor = 1; floor <= MaxFloors; ++floor) {
+        std::vector<int> faceOf;
+        std::vector<shared::geometry::RoofPieceOutline> pieces;
+        for (int k = 1; k <= last; ++k) {
+            if (!usable(k) || run.faceFloor(k) != floor) continue;
+            shared::geometry::RoofPieceOutline p;
+            for (int v = 1; v <= run.faceVertexCount(k); ++v) p.plan.push_back({double(run.vertexX(k, v)), double(run.vertexY(k, v))});
+            const double h0 = run.heightOn(k, 0, 0);
+            p.plane = {-(run.heightOn(k, 1, 0) - h0), -(run.heightOn(k, 0, 1) - h0), -h0};
+            pieces.push_back(std::move(p));
+            faceOf.push_back(k);
+        }
+        for (const shared::geometry::CornerTurn& turn : shared::geometry::CornerTurns(pieces, tol)) {
+            const int k = faceOf[size_t(turn.piece)], j = faceOf[size_t(turn.lower)];
+            const shared::geometry::PlanPolygon& t = turn.turned;
+            const shared::geometry::RoofPlane& own = pieces[size_t(turn.piece)].plane;
+            const shared::geometry::RoofPlane& lower = pieces[size_t(turn.lower)].plane;
+            double cx = 0, cy = 0;
+            for (const auto& c : t) cx += c[0] / double(t.size()), cy += c[1] / double(t.size());
+            // The corner's edges other than the hip: along the seam the lower
+            // slope runs on, so no line of the roof is left there (the high
+            // edge, the other's verge and the ridge beam under the edge);
+            // along the outer edge the lower slope's own edge takes the piece's.
+            std::vector<std::array<int, 10>> rows;
+            std::vector<int> rowFaces;
+            for (int r = 1; r <= std::min(run.rowLast, MaxRows); ++r) {
+                std::array<int, 10> v{};
+                for (int f = 1; f <= 9; ++f) v[size_t(f)] = run.rows(f, r);
+                rows.push_back(v), rowFaces.push_back(run.rowFace[size_t(r)]);
+            }
+            for (size_t e = 0; e < t.size(); ++e) {
+                const auto& u = t[e];
+                const auto& w = t[(e + 1) % t.size()];
+                const double ex = w[0] - u[0], ey = w[1] - u[1], len = std::hypot(ex, ey);
+                if (len < tol.shortest) continue;
+                const auto d = [&](const std::array<double, 2>& q) { return own(q[0], q[1]) - lower(q[0], q[1]); };
+                if (std::abs(d(u)) < tol.closed && std::abs(d(w)) < tol.closed) continue;  // the hip
+                double nx = -ey / len, ny = ex / len;
+                const double mx = (u[0] + w[0]) / 2, my = (u[1] + w[1]) / 2;
+                if (nx * (cx - mx) + ny * (cy - my) > 0) nx = -nx, ny = -ny;  // away from the corner
+                const bool seam = InsideFace(run, j, mx + 4 * nx, my + 4 * ny);
+                std::array<int, 10> replaced{};
+                std::vector<std::array<int, 10>> next;
+                std::vector<int> nextFaces;
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    const std::array<int, 10>& v = rows[i];
+                    const int kind = v[7];
+                    const bool line = (kind >= roof_kind::Eaves && kind <= roof_kind::RisingWall) || kind == roof_kind::RidgeBeam;
+                    const auto off = [&](double x, double y) { return std::abs((x - u[0]) * ey - (y - u[1]) * ex) / len; };
+                    if (!line || int(base::Mod(v[8], 10)) != floor || off(v[1], v[2]) > OnLine || off(v[4], v[5]) > OnLine) {
+                        next.push_back(v), nextFaces.push_back(rowFaces[i]);
+                        continue;
+                    }
+                    // The row's stretch off the edge's: its parts before and after.
+                    const double rx = v[4] - v[1], ry = v[5] - v[2], rl2 = rx * rx + ry * ry;
+                    if (rl2 == 0) continue;
+                    double s0 = ((u[0] - v[1]) * rx + (u[1] - v[2]) * ry) / rl2;
+                    double s1 = ((w[0] - v[1]) * rx + (w[1] - v[2]) * ry) / rl2;
+                    if (s0 > s1) std::swap(s0, s1);
+                    const double slack = OnLine / std::sqrt(rl2);
+                    if (s1 <= slack || s0 >= 1 - slack) {
+                        next.push_back(v), nextFaces.push_back(rowFaces[i]);
+                        continue;
+                    }
+                    if (kind != roof_kind::RidgeBeam) replaced = v;
+                    for (const auto& [a, b] : {std::pair{0.0, s0}, std::pair{s1, 1.0}}) {
+                        if ((b - a) * std::sqrt(rl2) < OnLine * 2) continue;
+                        std::array<int, 10> q = v;
+                        q[1] = base::CInt(v[1] + a * rx), q[2] = base::CInt(v[2] + a * ry), q[3] = base::CInt(v[3] + a * (v[6] - v[3]));
+                        q[4] = base::CInt(v[1] + b * rx), q[5] = base::CInt(v[2] + b * ry), q[6] = base::CInt(v[3] + b * (v[6] - v[3]));
+                        next.push_back(q), nextFaces.push_back(rowFaces[i]);
+                    }
+                }
+                rows = std::move(next), rowFaces = std::move(nextFaces);
+                if (!seam && replaced[7] != 0) {
+                    // The lower slope's edge there: level on it, an eave.
+                    std::array<int, 10> q = replaced;
+                    q[1] = base::CInt(u[0]), q[2] = base::CInt(u[1]), q[3] = base::CInt(run.heightOn(j, u[0], u[1]));
+                    q[4] = base::CInt(w[0]), q[5] = base::CInt(w[1]), q[6] = base::CInt(run.heightOn(j, w[0], w[1]));
+                    q[7] = std::abs(q[3] - q[6]) < tol.closed ? roof_kind::Eaves : roof_kind::Verge;
+                    if (q[1] > q[4] || (q[1] == q[4] && q[2] > q[5]))
+                        std::swap(q[1], q[4]), std::swap(q[2], q[5]), std::swap(q[3], q[6]);
+                    rows.push_back(q), rowFaces.push_back(j);
+                }
+            }
+            // The piece's purlins, rafters and ridge beams stop at the hip:
+            // over the corner the lower slope is the roof.
+            {
+                const double sg = shared::geometry::SignedArea(t) > 0 ? 1 : -1;
+                std::vector<std::array<int, 10>> next;
+                std::vector<int> nextFaces;
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    const std::array<int, 10>& v = rows[i];
+                    const int kind = v[7];
+                    const bool member = kind == roof_kind::Purlin || kind == roof_kind::Rafter || kind == roof_kind::RidgeBeam;
+                    const double rx = v[4] - v[1], ry = v[5] - v[2], rl = std::hypot(rx, ry);
+                    if (!member || rowFaces[i] != k || rl == 0) {
+                        next.push_back(v), nextFaces.push_back(rowFaces[i]);
+                        continue;
+                    }
+                    // The stretch inside the corner, its outline a unit wide.
+                    double t0 = 0, t1 = 1;
+                    for (size_t e = 0; e < t.size() && t0 < t1; ++e) {
+                        const auto& p = t[e];
+                        const auto& q = t[(e + 1) % t.size()];
+                        const double nx = sg * (q[1] - p[1]), ny = -sg * (q[0] - p[0]), nl = std::hypot(nx, ny);
+                        if (nl == 0) continue;
+                        const double at0 = (nx * (v[1] - p[0]) + ny * (v[2] - p[1])) / nl - 1, rate = (nx * rx + ny * ry) / nl;
+                        if (std::abs(rate) < 1e-12) {
+                            if (at0 > 0) t1 = t0;
+                            continue;
+                        }
+                        const double c = -at0 / rate;
+                        if (rate > 0) t1 = std::min(t1, c);
+                        else t0 = std::max(t0, c);
+                    }
+                    if ((t1 - t0) * rl < 3) {
+                        next.push_back(v), nextFaces.push_back(rowFaces[i]);
+                        continue;
+                    }
+                    for (const auto& [a, b] : {std::pair{0.0, t0}, std::pair{t1, 1.0}}) {
+                        if ((b - a) * rl < 20) continue;  // a sliver of a member is no member
+                        std::array<int, 10> q = v;
+                        q[1] = base::CInt(v[1] + a * rx), q[2] = base::CInt(v[2] + a * ry), q[3] = base::CInt(v[3] + a * (v[6] - v[3]));
+                        q[4] = base::CInt(v[1] + b * rx), q[5] = base::CInt(v[2] + b * ry), q[6] = base::CInt(v[3] + b * (v[6] - v[3]));
+                        next.push_back(q), nextFaces.push_back(rowFaces[i]);
+                    }
+                }
+                rows = std::move(next), rowFaces = std::move(nextFaces);
+                // The stretch [t0, t1] of the line p + t d inside the corner
+                // (false when it misses it).
+                const auto clip = [&](double px, double py, double dx, double dy, double& t0, double& t1) {
+                    t0 = -1e9, t1 = 1e9;
+                    for (size_t e = 0; e < t.size(); ++e) {
+                        const auto& a = t[e];
+                        const auto& b = t[(e + 1) % t.size()];
+                        const double nx = sg * (b[1] - a[1]), ny = -sg * (b[0] - a[0]), nl = std::hypot(nx, ny);
+                        if (nl == 0) continue;
+                        const double at0 = (nx * (px - a[0]) + ny * (py - a[1])) / nl, rate = (nx * dx + ny * dy) / nl;
+                        if (std::abs(rate) < 1e-12) {
+                            if (at0 > 0) return false;
+                            continue;
+                        }
+                        const double c = -at0 / rate;
+                        if (rate > 0) t1 = std::min(t1, c);
+                        else t0 = std::max(t0, c);
+                    }
+                    return t1 > t0;
+                };
+                const auto member = [&](const std::array<int, 10>& like, double px, double py, double dx, double dy) {
+                    double t0 = 0, t1 = 0;
+                    if (!clip(px, py, dx, dy, t0, t1) || (t1 - t0) * std::hypot(dx, dy) < 20) return;
+                    std::array<int, 10> q = like;
+                    const double x1 = px + t0 * dx, y1 = py + t0 * dy, x2 = px + t1 * dx, y2 = py + t1 * dy;
+                    q[1] = base::CInt(x1), q[2] = base::CInt(y1), q[3] = base::CInt(run.heightOn(j, x1, y1));
+                    q[4] = base::CInt(x2), q[5] = base::CInt(y2), q[6] = base::CInt(run.heightOn(j, x2, y2));
+                    if (q[1] > q[4] || (q[1] == q[4] && q[2] > q[5]))
+                        std::swap(q[1], q[4]), std::swap(q[2], q[5]), std::swap(q[3], q[6]);
+                    rows.push_back(q), rowFaces.push_back(j);
+                };
+                // The lower slope's members run on over the corner to the
+                // hip: its purlins through it, and its rafters on at their
+                // pitch.
+                const size_t count = rows.size();
+                std::vector<double> rafterAt;
+                std::array<int, 10> rafter{};
+                double ux = 0, uy = 0;
+                for (size_t i = 0; i < count; ++i) {
+                    const std::array<int, 10> v = rows[i];
+                    if (rowFaces[i] != j) continue;
+                    const double dx = v[4] - v[1], dy = v[5] - v[2], dl = std::hypot(dx, dy);
+                    if (dl == 0) continue;
+                    if (v[7] == roof_kind::Purlin) member(v, v[1], v[2], dx, dy);
+                    if (v[7] == roof_kind::Rafter) {
+                        ux = -dy / dl, uy = dx / dl;
+                        rafter = v;
+                        rafterAt.push_back(v[1] * ux + v[2] * uy);
+                    }
+                }
+                if (!rafterAt.empty() && run.rafterPitch > 0) {
+                    // Offsets across the rafters: the corner's range, the series through the last.
+                    double lo = 1e18, hi = -1e18;
+                    for (const auto& c : t) lo = std::min(lo, c[0] * ux + c[1] * uy), hi = std::max(hi, c[0] * ux + c[1] * uy);
+                    const double from = rafterAt.back(), pitch = run.rafterPitch;
+                    const double dx = rafter[4] - rafter[1], dy = rafter[5] - rafter[2];
+                    for (double o = from + std::ceil((lo + 1 - from) / pitch) * pitch; o < hi - 1; o += pitch) {
+                        bool there = false;  // a rafter of the slope's own already on that line
+                        for (const double a : rafterAt) there = there || std::abs(a - o) < 1;
+                        if (!there) member(rafter, rafter[1] + (o - from) * ux, rafter[2] + (o - from) * uy, dx, dy);
+                    }
+                }
+            }
+            // The hip, from the storey's corner down to the eaves' corner.
+            std::array<int, 10> hip = {0,
+                                       base::CInt(turn.hip[0][0]),
+                                       base::CInt(turn.hip[0][1]),
+                                       base::CInt(-turn.hip[0][2]),
+                                       base::CInt(turn.hip[1][0]),
+                                       base::CInt(turn.hip[1][1]),
+                                       base::CInt(-turn.hip[1][2]),
+                                       roof_kind::Hip,
+                                       floor,
+                                       base::CInt((615.0 - double(run.facePolygon(6, k, 1)) / run.module * 96.0) * 10.0)};
+            if (hip[1] > hip[4] || (hip[1] == hip[4] && hip[2] > hip[5]))
+                std::swap(hip[1], hip[4]), std::swap(hip[2], hip[5]), std::swap(hip[3], hip[6]);
+            rows.push_back(hip), rowFaces.push_back(k);
+            run.replaceRows(rows, rowFaces);
+            // The roof area: the corner on the lower slope's pitch, not the piece's.
+            const auto slope = [&](int f) {
+                const double a = run.planeA[size_t(f)], b = run.planeB[size_t(f)], c = run.planeC[size_t(f)];
+                return std::sqrt(a * a + b * b + c * c) / std::abs(c);
+            };
+            const double unit = run.module / 960000.0;  // m
+            run.roofArea += std::abs(shared::geometry::SignedArea(t)) * unit * unit * (slope(j) - slope(k));
+        }
+    }
 }
 
 }  // namespace structure::roof_data

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -867,6 +868,148 @@ TEST(RoofDataWallLines, ALeanToHighEdgeMeetsTheWallWhereTheStoreyAboveStands) {
             EXPECT_NEAR(lengths[roof_kind::Ridge][0], 960 - half, 2);
             ASSERT_EQ(lengths[roof_kind::RidgeBeam].size(), 1u);
             EXPECT_NEAR(lengths[roof_kind::RidgeBeam][0], 960 - half, 2);
+        }
+}
+
+// The element records of a roof data file made anew from a house
+// description, read from the file's bytes as its layout gives them
+// (256-byte records of 14 elements of nine little-endian Integers, record 1
+// the header), and the header's roof area in 0.1 m².
+struct K7Bytes {
+    std::vector<std::array<int, 9>> elements;
+    int roofAreaTenths = 0;
+};
+K7Bytes GenerateK7Bytes(const QString& text, const QString& code, QList<int>* errors) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    AllocatePlanTables();
+    testing_support::WriteAll(tp.path() + "house.txt", text.toUtf8());
+    projgen::GenerateProject(tp.path() + "house.txt", tp.dataPath());
+    GenerateRoofData(tp.dataPath(), code, errors);
+    const QByteArray b = testing_support::ReadAll(tp.dataPath() + code + ".K7");
+    const auto word = [&](qsizetype at) { return int(int16_t(uint16_t(uint8_t(b[at])) | uint16_t(uint8_t(b[at + 1])) << 8)); };
+    K7Bytes out;
+    if (b.size() < 256) return out;
+    out.roofAreaTenths = word(9 * 2);
+    for (qsizetype r = 256; r + 256 <= b.size(); r += 256)
+        for (int e = 0; e < 14; ++e) {
+            std::array<int, 9> v{};
+            for (int f = 0; f < 9; ++f) v[size_t(f)] = word(r + (e * 9 + f) * 2);
+            if (v[6] >= 1) out.elements.push_back(v);
+        }
+    return out;
+}
+
+// Lean-tos against a storey that meet at its corners
+// (tools/projgen/houses/lean_to_step.txt): the south lean-to's level high
+// edge (4092 mm at y 960) runs on past floor 2's corners at x 960 and 3840
+// over the west and east lean-tos, whose verges rise under it from 3000
+// mm, all three 4 in 10 up. The roof turns each corner on a hip from floor
+// 2's corner down to the eaves' corner, (960, 960)-(-480, -480) and (3840,
+// 960)-(5280, -480): 1440 √2 = 2036.5 units in plan, from the height
+// coordinate 6150 - 4092 x 960 / 1820 = 3991.6 to 6150 - 3000 x 960 / 1820
+// = 4567.6. Along y 960 past the corners no line is left (no ridge, no
+// verge, no ridge beam: the side slope runs on there), and the outer sides
+// x -480 and 5280 south of y 960 are eaves (level at 4567.6), not the
+// south lean-to's verges; over each corner the side slope's purlins and
+// rafters run on to the hip, and none of the south lean-to's stands over
+// it. The roof area is the hand figure (one pitch). Read
+// from the .K7's bytes, the house turned every way and mirrored. Before,
+// the corners had no hip, the high edge ran on as a ridge over the
+// triangle left open, and the verges stood up to 0.7 m over the side slopes.
+TEST(RoofDataCorners, LeanTosMeetingAtACornerOfTheStoreyAboveTurnItOnAHip) {
+    const QString text = QString::fromUtf8(
+        testing_support::ReadAll(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/lean_to_step.txt"))));
+    const double top = 6150 - 4092 * 960 / 1820.0, foot = 6150 - 3000 * 960 / 1820.0;
+    for (int turns = 0; turns < 4; ++turns)
+        for (const bool mirrored : {false, true}) {
+            SCOPED_TRACE(testing::Message() << turns << " turn(s)" << (mirrored ? ", mirrored" : ""));
+            // A plan point of the house as entered, as this turn has it.
+            const auto at = [&](int x, int y) {
+                for (int k = 0; k < turns; ++k) std::tie(x, y) = std::pair{-y, x};
+                return std::pair{mirrored ? -x : x, y};
+            };
+            QList<int> errors;
+            const K7Bytes d = GenerateK7Bytes(TurnedHouse(text, turns, mirrored), QStringLiteral("LEANST"), &errors);
+            EXPECT_TRUE(errors.isEmpty()) << errors.size();
+            // (5760 x 1440 + 2 x 1440 x 2400) units² x (1.82 / 960)² x √1.16 = 58.86 m².
+            EXPECT_NEAR(d.roofAreaTenths, (5760.0 * 1440 + 2 * 1440.0 * 2400) * std::pow(1.82 / 960, 2) * std::sqrt(1.16) * 10, 1);
+            // The rows of floor 1 along the segment (x1, y1)-(x2, y2) of the house as entered (within 2 units),
+            // overlapping it by more than 4 units, by kind.
+            const auto along = [&](int x1, int y1, int x2, int y2) {
+                const auto [ax, ay] = at(x1, y1);
+                const auto [bx, by] = at(x2, y2);
+                const double ex = bx - ax, ey = by - ay, len = std::hypot(ex, ey);
+                std::map<int, std::vector<std::array<int, 9>>> out;
+                for (const auto& v : d.elements) {
+                    if (v[7] % 10 != 1 || v[6] == roof_kind::Strut) continue;
+                    const auto off = [&](int x, int y) { return std::abs((x - ax) * ey - (y - ay) * ex) / len; };
+                    if (off(v[0], v[1]) > 2 || off(v[3], v[4]) > 2) continue;
+                    double s0 = ((v[0] - ax) * ex + (v[1] - ay) * ey) / len, s1 = ((v[3] - ax) * ex + (v[4] - ay) * ey) / len;
+                    if (s0 > s1) std::swap(s0, s1);
+                    if (std::min(s1, len) - std::max(s0, 0.0) > 4) out[v[6]].push_back(v);
+                }
+                return out;
+            };
+            for (const auto& [x1, y1, x2, y2] : {std::array{960, 960, -480, -480}, std::array{3840, 960, 5280, -480}}) {
+                SCOPED_TRACE(testing::Message() << "the corner at (" << x1 << ", " << y1 << ")");
+                auto rows = along(x1, y1, x2, y2);
+                ASSERT_EQ(rows[roof_kind::Hip].size(), 1u);
+                const auto& h = rows[roof_kind::Hip][0];
+                EXPECT_NEAR(std::hypot(h[3] - h[0], h[4] - h[1]), 1440 * std::sqrt(2.0), 2);
+                const auto [tx, ty] = at(x1, y1);
+                const bool firstTop = h[0] == tx && h[1] == ty;
+                EXPECT_NEAR(h[firstTop ? 2 : 5], top, 2);
+                EXPECT_NEAR(h[firstTop ? 5 : 2], foot, 2);
+                rows.erase(roof_kind::Hip);
+                EXPECT_TRUE(rows.empty()) << "a row of kind " << rows.begin()->first << " on the hip";
+                // The seam, from the storey's corner to the outer side (a
+                // rafter of the side slope, which runs on across it, may lie there).
+                auto seam = along(x1, y1, x2, y1);
+                seam.erase(roof_kind::Rafter);
+                EXPECT_TRUE(seam.empty()) << "a row of kind " << seam.begin()->first << " along the seam";
+                // The outer side, from the seam to the eaves' corner.
+                auto outer = along(x2, y1, x2, y2);
+                ASSERT_EQ(outer[roof_kind::Eaves].size(), 1u);
+                EXPECT_NEAR(outer[roof_kind::Eaves][0][2], foot, 2);
+                EXPECT_NEAR(outer[roof_kind::Eaves][0][5], foot, 2);
+                outer.erase(roof_kind::Eaves);
+                EXPECT_TRUE(outer.empty()) << "a row of kind " << outer.begin()->first << " on the outer side";
+            }
+            // Over each corner the purlins and rafters are the side slope's,
+            // on its plane (the height coordinate falling 576 units over
+            // the 1440 from the outer side to floor 2's corner), its rafters
+            // run on to the hip; none of the south lean-to's stands over it.
+            const auto back = [&](double x, double y) {  // a point of this turn as the house was entered
+                if (mirrored) x = -x;
+                for (int k = 0; k < turns; ++k) std::tie(x, y) = std::pair{y, -x};
+                return std::pair{x, y};
+            };
+            const struct Corner {
+                const char* what;
+                std::function<bool(double, double)> inside;  // the corner's triangle, 2 units wider
+                std::function<double(double)> height;
+            } corners[] = {
+                {"west", [](double x, double y) { return x >= -482 && y <= 962 && x <= y + 2; },
+                 [&](double x) { return foot - (x + 480) * 576 / 1440; }},
+                {"east", [](double x, double y) { return x <= 5282 && y <= 962 && x + y >= 4798; },
+                 [&](double x) { return foot - (5280 - x) * 576 / 1440; }},
+            };
+            for (const Corner& c : corners) {
+                SCOPED_TRACE(c.what);
+                int rafters = 0;
+                for (const auto& v : d.elements) {
+                    if (v[7] % 10 != 1 || (v[6] != roof_kind::Purlin && v[6] != roof_kind::Rafter)) continue;
+                    const auto [x1, y1] = back(v[0], v[1]);
+                    const auto [x2, y2] = back(v[3], v[4]);
+                    if (!c.inside(x1, y1) || !c.inside(x2, y2)) continue;
+                    rafters += v[6] == roof_kind::Rafter;
+                    EXPECT_NEAR(v[2], c.height(x1), 3) << "kind " << v[6] << " at (" << x1 << ", " << y1 << ")";
+                    EXPECT_NEAR(v[5], c.height(x2), 3) << "kind " << v[6] << " at (" << x2 << ", " << y2 << ")";
+                }
+                EXPECT_GE(rafters, 3);
+            }
         }
 }
 

@@ -113,3 +113,49 @@ TEST(RoofUnderStoreyTakeoff, ALeanToHighEdgeOverTheOverhangIsCappedButHasNoRidge
             out << r.name.trimmed() + u' ' + r.quantity + u' ' + r.unit;
     EXPECT_EQ(out.join(QStringLiteral(" | ")).toStdString(), "棟瓦 9.1 ｍ");
 }
+
+// Lean-tos against a storey that meet at its corners
+// (tools/projgen/houses/lean_to_step.txt, 4 in 10 up): the south lean-to's
+// level high edge (4092 mm at y 960) runs on past floor 2's corners over
+// the west and east lean-tos, and the roof turns each corner on a hip from
+// floor 2's corner (4092 mm) down to the eaves' corner (3000 mm). So:
+// - 隅棟: the two hips, 1440 × √2 units in plan (386.08 cm) falling 109.2 cm:
+//   401.23 cm each, 8.02 m, 8 m.
+// - 棟瓦: the side lean-tos' high edges north of floor 2 (y 2880 + 27.7 ..
+//   3360), 2 × 452 units, 1.7 m. Along floor 2's wall the south lean-to's
+//   high edge meets the wall; past its corners the side slopes run on over
+//   the seam (before: the edge past them, 2 × (1440 - 27.7) units, 5.4 m
+//   more, and no hip).
+// - 屋根面積: (5760 × 1440 + 2 × 1440 × 2400) units² × (1.82 / 960)² × √1.16
+//   = 58.86 m², 58.9.
+TEST(RoofUnderStoreyTakeoff, LeanTosTurningACornerOfTheStoreyAboveCountTheHipsNotTheHighEdge) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    for (const char* name : {"KSIZE.K", "ZAISET.K", "ZAI01.K"})
+        ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + QLatin1String(name), tp.file(QLatin1String(name))));
+    projgen::GenerateProject(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/lean_to_step.txt")),
+                             tp.dataPath());
+    StructStringTable(1) = tp.dataPath();
+    ProjectCode = QStringLiteral("LEANST");
+    std::array<SpecItem, 21> item{};
+    item[5].code = 1;
+    QByteArray spec(512, ' ');
+    for (int r = 0; r < 5; ++r)
+        spec += ExteriorSpecRecord({item[size_t(4 * r + 1)], item[size_t(4 * r + 2)], item[size_t(4 * r + 3)],
+                                    item[size_t(4 * r + 4)]});
+    testing_support::WriteAll(tp.dataPath() + "LEANST.S1", spec);
+    StructDrawState = 4;
+    StructFileRequest = 5;
+    KozoLoad();
+    roof_data::YaneDataGen();
+    testing_support::WriteAll(WorkListPath(), QByteArray());
+    StructFileRequest = 0;
+    KozoLoad();
+    YaneSyukei();
+    QStringList out;
+    for (const ListRow& r : ReadListRows(testing_support::ReadAll(WorkListPath())))
+        if (r.name == QStringLiteral("屋根面積") || r.name == QStringLiteral("隅棟") || r.name == QStringLiteral("棟瓦"))
+            out << r.name + u' ' + r.quantity + u' ' + r.unit;
+    EXPECT_EQ(out.join(QStringLiteral(" | ")).toStdString(), "屋根面積 58.9 ㎡ | 隅棟 8 ｍ | 棟瓦 1.7 ｍ");
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The roof plan's records as the roof stands where two roofs of a floor
+// meet at a corner of the storey above, the one's level high edge running
+// on over the other's verge (shared::geometry::CornerTurns): the roof turns
+// the corner on a hip there, so the records of the programs that draw the
+// roof from them (the elevations, the exterior perspective) are turned the
+// same way on their working copies: the higher face ends at the hip, the
+// lower face runs on over the corner to it, no line is left along the seam
+// and the outer side is the lower face's edge (an eave where level on it).
+#include "shared/roof_kinds/roof_kinds.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace shared {
+
+// Turns the corners in `lines` (the records in order, deleted ones of kind
+// 0; heights as stored height codes, downward): records along the corner's
+// seam are cut or deleted, the higher face's outer side becomes the lower
+// face's, and each face gets its hip (kind 4), in slots freed on the way or
+// appended, no more than `room` appended in all. A face whose records do not
+// close into one outline is left as it is. Whether anything changed.
+bool TurnRoofLineCorners(std::vector<RoofLineFields>& lines, std::size_t room);
+
+}  // namespace shared
