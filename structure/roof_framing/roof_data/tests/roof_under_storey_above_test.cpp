@@ -199,3 +199,32 @@ TEST(RoofDataUnderTheStoreyAbove, AFaceWhoseFootStandsOnAWallTakesPurlinsAndStru
         EXPECT_EQ(strutY, c.strutY) << c.code;
     }
 }
+
+// A storey standing on the lower roof's face at the front wall
+// (storey_on_front_wall.txt: one module square at x 1920 .. 2880, y 0 ..
+// 960, flush with the ground floor's south wall, the lower roof's south
+// face running on under the eaves in front of it to y -480): the roof data
+// meets the storey's walls where they stand on the roof, its west and east
+// walls from y 0 to 960 and its north and south walls from x 1920 to 2880,
+// and runs no wall line on out over the eaves (4 x 960 units in all).
+TEST(RoofDataUnderTheStoreyAbove, WallLinesEndAtTheCornersOfTheStoreyAbove) {
+    testing_support::TempProgramFolder tp;
+    projgen::GenerateProject(
+        testing_support::SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/storey_on_front_wall.txt")),
+        tp.dataPath());
+    QList<int> errors;
+    const RoofData d = RoofDataOf(tp.dataPath(), QStringLiteral("STFRNT"), &errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    double length = 0;
+    int lines = 0;
+    for (const RoofDataElement& e : d.elements()) {
+        if (e.kind() != roof_kind::WallAbutment && e.kind() != roof_kind::RisingWall) continue;
+        ++lines;
+        length += std::hypot(e(4) - e(1), e(5) - e(2));
+        for (const auto& [x, y] : {std::pair{e(1), e(2)}, std::pair{e(4), e(5)}}) {
+            EXPECT_TRUE(x >= 1919 && x <= 2881 && y >= -1 && y <= 961) << "a wall line's end at (" << x << ", " << y << ")";
+        }
+    }
+    EXPECT_EQ(lines, 4);
+    EXPECT_NEAR(length, 4 * 960, 2);
+}
