@@ -348,6 +348,13 @@ void OverlapValleys(RoofDataRun& run) {
                         const double t = ((cx - ax) * ey - (cy - ay) * ex) / det, u = ((cx - ax) * dy - (cy - ay) * dx) / det;
                         if (t > 0 && t < 1 && u >= 0 && u <= 1) at.push_back(t);
                     }
+                    // And where a third face's plane rises over the valley's
+                    // (a roof over both of them there): the valley stops
+                    // where it goes in under that roof.
+                    if (f == k || f == b || !usable(f)) continue;
+                    const double g0 = run.heightOn(f, ax, ay) - run.heightOn(k, ax, ay);
+                    const double g1 = run.heightOn(f, bx, by) - run.heightOn(k, bx, by);
+                    if ((g0 < 0 && g1 > 0) || (g0 > 0 && g1 < 0)) at.push_back(g0 / (g0 - g1));
                 }
                 std::sort(at.begin(), at.end());
                 std::vector<std::pair<double, double>> pieces;
