@@ -1017,7 +1017,9 @@ void CapsOf(SceneModel& s, const CgModel& m, int F, const RoofEnvelope* envelope
             }
             std::erase_if(parts, [](const auto& p) { return p.second <= p.first; });
         }
-        for (const auto& [t0, t1] : parts) {
+        const size_t wholeParts = parts.size();
+        for (size_t part = 0; part < parts.size(); ++part) {
+            const auto [t0, t1] = parts[part];
             if (elen > 0 && (t1 - t0) * elen < 2) continue;  // nothing left to cap
             const auto along = [&](double t, int16_t a, int16_t b) { return base::CInt(a + t * (double(b) - a)); };
             int16_t x1 = along(t0, ex1, ex2), y1 = along(t0, ey1, ey2), z1 = along(t0, ez1, ez2);
@@ -1133,7 +1135,38 @@ void CapsOf(SceneModel& s, const CgModel& m, int F, const RoofEnvelope* envelope
                 }
                 ans[k] = YchkMen(float(px), float(py), float(pz));
             }
-            if (kind == 4 && !(ans[0] == 0 && ans[1] == 0 && ans[2] == 0 && ans[3] == 0)) continue;
+            if (kind == 4 && !(ans[0] == 0 && ans[1] == 0 && ans[2] == 0 && ans[3] == 0)) {
+                // A roof beside the hip lies over the cap at an end (the
+                // roof its foot meets, or one a little higher than the hip
+                // that it runs along for a stretch): the hip is capped from
+                // where both corners stand in the open, a canvas unit at a
+                // time inwards, and that end meets the roof. Covered to the
+                // other end, it takes no cap.
+                if (part >= wholeParts || elen <= 0) continue;
+                const auto open = [&](double t) {
+                    const int16_t x = along(t, ex1, ex2), y = along(t, ey1, ey2), z = along(t, ez1, ez2);
+                    return YchkMen(float(x + a * sv.x), float(y + a * sv.y), float(z)) == 0 &&
+                           YchkMen(float(x - a * sv.x), float(y - a * sv.y), float(z)) == 0;
+                };
+                // Open for three units on: a seam between the faces of the
+                // roof beside it is no way out from under that roof.
+                const double step = 1 / elen;
+                const auto openOn = [&](double t, double dir) {
+                    return open(t) && open(t + dir * step) && open(t + 2 * dir * step);
+                };
+                double n0 = t0, n1 = t1;
+                bool found = true;
+                if (ans[0] != 0 || ans[2] != 0) {
+                    for (n0 = t0 + step; n0 < t1 - 2 * step && !openOn(n0, 1); n0 += step) {}
+                    found = openOn(n0, 1);
+                }
+                if (found && (ans[1] != 0 || ans[3] != 0)) {
+                    for (n1 = t1 - step; n1 > n0 + 2 * step && !openOn(n1, -1); n1 -= step) {}
+                    found = openOn(n1, -1);
+                }
+                if (found && (n1 - n0) * elen >= 2) parts.push_back({n0, n1});
+                continue;
+            }
             if (kind == 3 && !byHand && !((ans[0] == 0 || ans[1] == 0) && (ans[2] == 0 || ans[3] == 0))) continue;
 
             const auto build = [&](const std::array<CapV, 8>& v, bool isBar) {

@@ -139,7 +139,7 @@ constexpr const char* kPartitionOnRidge = "partition on a ridge line";
 constexpr const char* kPorchAndEave = "porch roof and eave meeting on a wall";
 constexpr const char* kSeamWindow = "interior elevation window on a seam";
 constexpr const char* kHiddenLines = "hidden lines";
-constexpr const char* kHipCapDropped = "hip cap dropped where the hip's foot meets another roof";
+constexpr const char* kShortHipFoot = "a short hip's checked station within its capped foot's trim";
 constexpr const char* kOverlapValleys = "valleys of roofs entered over each other differ in 3D and the roof data";
 constexpr const char* kLevelValley = "a level valley of the 3D roof the roof data holds as neither";
 constexpr const char* kWallLineOnRidge = "a roof data wall line where the 3D roof has a ridge";
@@ -152,35 +152,12 @@ constexpr const char* kSlotUnderVerge = "open slot at a higher roof's edge";
 // named by its class. When a mend lands, its pins hold nothing and the test
 // fails ("nothing breaks at ...") until they are taken out.
 static const std::vector<KnownFault> kKnownFaults = {
-    {"setback_porch", kHipCaps, "3D export", {"the hip (4640,3750)-(5120,4230) ", "the hip (4640,4710)-(5120,4230) "}, kHipCapDropped,
-     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
-    {"seed_1", kHipCaps, "3D export", {"the hip (6560,870)-(7040,390) ", "the hip (320,1350)-(800,870) ", "the hip (320,1350)-(800,1830) "}, kHipCapDropped,
-     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
-    {"seed_4", kHipCaps, "3D export", {"the hip (-160,4230)-(560,4950) ", "the hip (-160,4230)-(560,3510) "}, kHipCapDropped,
-     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
-    {"seed_6", kHipCaps, "3D export", {"the hip (-160,1350)-(560,630) ", "the hip (-160,1350)-(560,2070) "}, kHipCapDropped,
-     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
-    {"seed_8", kHipCaps, "3D export", {"the hip (2240,7110)-(2720,7590) "}, kHipCapDropped,
-     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
-    {"seed_12", kHipCaps, "3D export", {"the hip (8960,390)-(9440,870) ", "the hip (8960,1350)-(9440,870) "}, kHipCapDropped,
-     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
-    {"seed_42", kHipCaps, "3D export", {"the hip (320,1350)-(800,870) ", "the hip (320,1350)-(800,1830) "}, kHipCapDropped,
-     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
-    {"seed_1010", kHipCaps, "3D export", {"the hip (5600,870)-(6080,1350) ", "the hip (5600,1830)-(6080,1350) "}, kHipCapDropped,
-     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
-    {"seed_1214", kHipCaps, "3D export", {"the hip (6560,3750)-(7040,3270) ", "the hip (6560,2790)-(7040,3270) "}, kHipCapDropped,
-     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
-    {"seed_10009", kHipCaps, "3D export", {"the hip (320,2310)-(1280,1350) ", "the hip (6080,1350)-(7040,2310) ", "the hip (320,2310)-(1280,3270) ", "the hip (320,5190)-(1280,4230) ", "the hip (6080,3270)-(7040,2310) ", "the hip (6080,4230)-(7040,5190) ", "the hip (320,5190)-(1280,6150) ", "the hip (6080,6150)-(7040,5190) ", "the hip (7280,7350)-(7520,7590) "}, kHipCapDropped,
-     "the hip stands in the open, its cap left off whole: a corner of the cap's bar at its foot lies under the roof it meets"},
-    {"seed_7", kRoofDataAs3d, "roof data",
-     {"roof data valley (1100,3270)-(1100,4290)", "the 3D roof's valley (950,3360)-(1100,3450)", "the 3D roof's valley (1100,3450)-(1280,3270)",
-      "the 3D roof's low edge (1100,3450)-(1100,3630)"},
-     kOverlapValleys, "where a roof entered over another meets it, 3D and the roof data put the valleys apart"},
-    {"seed_7", kTakeoffCounts, "take-off roof rows", {"谷板金 listed 5.4 m"}, kOverlapValleys, "谷板金 from the roof data's valleys"},
-    {"seed_18", kRoofDataAs3d, "roof data",
-     {"roof data valley (5120,3270)-(5480,3750)", "roof data valley (5120,3510)-(6080,3510)", "the 3D roof's valley (5223,3613)-(5300,3510)"},
-     kOverlapValleys, "where a roof entered over another meets it, 3D and the roof data put the valleys apart"},
-    {"seed_18", kTakeoffCounts, "take-off roof rows", {"谷板金 listed 5.4 m"}, kOverlapValleys, "谷板金 from the roof data's valleys"},
+    {"seed_10009", kHipCaps, "3D export", {"the hip (7280,7350)-(7520,7590) "}, kShortHipFoot,
+     "a 3D hip of 240 units at an eaves corner: its station three quarters along lies 60 units from the free foot, inside the 70 units the cap is trimmed in there"},
+    {"seed_7", kRoofDataAs3d, "roof data", {"roof data valley (1100,3450)-(1100,4290)", "the 3D roof's low edge (1100,3450)-(1100,3630)"},
+     kOverlapValleys,
+     "the porch's and the wing's faces meet at x 1100 from the main roof's valleys at (1100,3450) on, both at one height there, but the "
+     "3D export reads the porch piece's edge from 3450 to 3630 as a low edge in the open, not a valley"},
     {"seed_18", kRoofDataAs3d, "roof data", {"roof data wall line (4880,3270)-(4880,4470)"}, kWallLineOnRidge,
      "the roof data stores a wall line where the 3D roof's two faces meet in a ridge"},
     {"seed_14", kRoofDataAs3d, "roof data", {"roof data ridge (5148,2310)-(6080,2310)"}, kLeanToRidge,

@@ -260,8 +260,13 @@ TEST_F(HouseFiles, LShapedHouseWithWallsThroughWindowsAndPlainColumns) {
     // The two halves of each wall panel have no faces where they meet (22
     // sloped panels, eight facets, one written face and three duplicates
     // each; 3 flat ones, four facets, one written face and one duplicate).
-    EXPECT_EQ(lines[0], QStringLiteral("stl facets 2178"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 594 duplicates 505 "))) << lines[1].toStdString();
+    // The hip's north-west hip, whose foot (0, 2880) meets the gable wing's
+    // west face rising beside it, stands in the open and is capped from
+    // just above its foot, where its cap comes out from over that face, to
+    // its top: one bar (no end block) for each of the two faces' records of
+    // it, 20 facets apiece, five faces written and 15 duplicates.
+    EXPECT_EQ(lines[0], QStringLiteral("stl facets 2218"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("dxf faces 599 duplicates 520 "))) << lines[1].toStdString();
 
     // The 3-D DXF file placed back as a model drawn in centimetres (scale
     // 10 mm a unit, no turn, its origin on the plan's origin at height 0):
@@ -272,8 +277,8 @@ TEST_F(HouseFiles, LShapedHouseWithWallsThroughWindowsAndPlainColumns) {
     back.S = 10 * back.k;
     rm::MeshBuilder result;
     const DxfReadStats st = DxfModelRead(view.scene, out + QStringLiteral("house.dxf"), back, result);
-    EXPECT_EQ(st.faces, 594);
-    ASSERT_EQ(result.GetFaceCount(), 2 * 594);
+    EXPECT_EQ(st.faces, 599);
+    ASSERT_EQ(result.GetFaceCount(), 2 * 599);
     using Corners = std::vector<std::array<long, 3>>;
     const auto corners = [](const rm::MeshBuilder& mb, const rm::Face& f, float dx, float dz) {
         Corners c;

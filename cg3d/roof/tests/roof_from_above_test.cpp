@@ -265,6 +265,51 @@ TEST_F(RoofFromAbove, AHipHalfUnderAHigherRoofIsCappedAlongItsOpenHalf) {
     }
 }
 
+// A pyramid roof (eaves box x -480 .. 3360, y -480 .. 3360, pitch 5 in 10,
+// eaves 3000 mm, apex (1440, 1440) at 4820 mm) beside a gable roof to the
+// west (eaves box x -2400 .. -480 of the same depth, ridge at y 1440, 4820
+// mm): the pyramid's west eaves corners are the gable's eaves corners, and
+// each of the two west hips' feet meets the gable's face rising beside it.
+// Every hip stands in the open from foot to top and is capped so (less the
+// free foot's end block trimmed in, 1 % of these 2715-unit hips).
+TEST_F(RoofFromAbove, AHipWhoseFootMeetsTheRoofBesideItIsCappedFromFootToTop) {
+    QByteArray text =
+        "code HIPBES\nplace 0 0\nmodule 1820\nfloors 1\nfoundation 500\neaves 3000\n\nfloor 1\n"
+        "room 0 0 2880 2880 5\nroom -1920 0 -960 2880 2\n"
+        "wall 0 0 2880 0\nwall 2880 0 2880 2880\nwall 2880 2880 0 2880\nwall 0 2880 0 0\n"
+        "wall -1920 0 -960 0\nwall -960 0 -960 2880\nwall -960 2880 -1920 2880\nwall -1920 2880 -1920 0\n";
+    // The pyramid, face by face from the south, then the gable's two faces.
+    const int eaves[4][2] = {{-480, -480}, {3360, -480}, {3360, 3360}, {-480, 3360}};
+    for (int f = 0; f < 4; ++f) {
+        const int* a = eaves[f];
+        const int* b = eaves[(f + 1) % 4];
+        text += QStringLiteral("face %1\nroof %2 %3 3000 %4 %5 3000 1 910\nroof %4 %5 3000 1440 1440 4820 4\n"
+                               "roof 1440 1440 4820 %2 %3 3000 4\n")
+                    .arg(f + 1)
+                    .arg(a[0])
+                    .arg(a[1])
+                    .arg(b[0])
+                    .arg(b[1])
+                    .toLatin1();
+    }
+    text += "face 5\nroof -2400 -480 3000 -480 -480 3000 1 910\nroof -480 -480 3000 -480 1440 4820 2\n"
+            "roof -480 1440 4820 -2400 1440 4820 3\nroof -2400 1440 4820 -2400 -480 3000 2\n"
+            "face 6\nroof -480 3360 3000 -2400 3360 3000 1 910\nroof -2400 3360 3000 -2400 1440 4820 2\n"
+            "roof -2400 1440 4820 -480 1440 4820 3\nroof -480 1440 4820 -480 3360 3000 2\n";
+    const QString file = pf.file(QStringLiteral("hip_beside_gable.txt"));
+    testing_support::WriteAll(file, text);
+    projgen::GenerateProject(file, pf.dataPath());
+    ASSERT_TRUE(Build(QStringLiteral("HIPBES"), true));
+    for (const auto& foot : eaves) {
+        SCOPED_TRACE(QStringLiteral("foot (%1, %2)").arg(foot[0]).arg(foot[1]).toStdString());
+        QString errors;
+        const auto capped = Capped({double(foot[0]), double(foot[1]), 3000, 1440, 1440, 4820}, errors);
+        ASSERT_EQ(capped.size(), 1u) << errors.toStdString();
+        EXPECT_LT(capped[0].first, 0.02);
+        EXPECT_GT(capped[0].second, 0.98);
+    }
+}
+
 // The same main roof over a gable wing instead (eaves 2100 mm, ridge 2919
 // mm on x 2880 from its south verge at y -3120 to y 960 under the main
 // roof): the ridge comes out at the main eave (y -480, 0.647 of it from the

@@ -621,11 +621,23 @@ TEST_F(RoofScene, HipCapTrimmedDiagonallyWithABlockAtItsLowerEnd) {
     EXPECT_FLOAT_EQ(g.GetVertex(8).x, 0.3f);
     EXPECT_FLOAT_EQ(g.GetVertex(8).z, 0.9f);
     EXPECT_NEAR(g.GetVertex(8).y, 96.0 / 1820 * 3064 / 10 + 0.7, 1e-4);
-    // A roof face above the hip's foot covers it: nothing is built.
+    // A roof face above the hip's lower half (to (50, 50)) covers it there:
+    // the cap is built from where both lower corners of its bar (3 units
+    // off the line on each axis) come out from under it, onto its edges,
+    // the hip at (47, 47), and that end meets the roof (no block).
     scene.GroupMeshBuilder = scene.wrapper().CreateMeshBuilder();
     RoofFaceCount[1] = 1;
     const int16_t face[12] = {-50, -50, 5000, -50, 50, 5000, 50, 50, 5000, 50, -50, 5000};
     for (int f = 1; f <= 12; ++f) RoofFaceTable(1, f, 1) = face[f - 1];
+    RoofCaps(scene, model, 1);
+    ASSERT_EQ(scene.GroupMeshBuilder->GetVertexCount(), 8);
+    EXPECT_FLOAT_EQ(scene.GroupMeshBuilder->GetVertex(0).x, 4.4f);
+    EXPECT_FLOAT_EQ(scene.GroupMeshBuilder->GetVertex(0).z, 5.0f);
+    EXPECT_FLOAT_EQ(scene.GroupMeshBuilder->GetVertex(1).x, 9.7f);
+    // A face over the whole hip covers it all: nothing is built.
+    scene.GroupMeshBuilder = scene.wrapper().CreateMeshBuilder();
+    const int16_t over[12] = {-50, -50, 5000, -50, 150, 5000, 150, 150, 5000, 150, -50, 5000};
+    for (int f = 1; f <= 12; ++f) RoofFaceTable(1, f, 1) = over[f - 1];
     RoofCaps(scene, model, 1);
     EXPECT_EQ(scene.GroupMeshBuilder->GetVertexCount(), 0);
 }

@@ -349,6 +349,13 @@ void OverlapValleys(RoofDataRun& run) {
                         const double t = ((cx - ax) * ey - (cy - ay) * ex) / det, u = ((cx - ax) * dy - (cy - ay) * dx) / det;
                         if (t > 0 && t < 1 && u >= 0 && u <= 1) at.push_back(t);
                     }
+                    // And where a third face's plane rises over the valley's
+                    // (a roof over both of them there): the valley stops
+                    // where it goes in under that roof.
+                    if (f == k || f == b || !usable(f)) continue;
+                    const double g0 = run.heightOn(f, ax, ay) - run.heightOn(k, ax, ay);
+                    const double g1 = run.heightOn(f, bx, by) - run.heightOn(k, bx, by);
+                    if ((g0 < 0 && g1 > 0) || (g0 > 0 && g1 < 0)) at.push_back(g0 / (g0 - g1));
                 }
                 std::sort(at.begin(), at.end());
                 std::vector<std::pair<double, double>> pieces;
@@ -427,18 +434,37 @@ void WallJunctions(RoofDataRun& run) {
         const auto roofAt = [&](double x, double y) {
             return InsideFace(run, k, x, y) && !Covered(up, x, y) && !Covered(over, x, y);
         };
+        // An edge of one part may run on past a corner of the storey above
+        // (the parts are convex; a cut between two of them continues the
+        // storey's wall out over the eaves): each edge is taken in the
+        // stretches between the corners of the parts that lie on it, and
+        // each stretch judged on its own.
         for (const shared::geometry::PlanPolygon& p : parts)
             for (size_t i = 0; i < p.size(); ++i) {
                 const auto& a = p[i];
                 const auto& b = p[(i + 1) % p.size()];
                 const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
                 if (len < 20) continue;
-                const double mx = (a[0] + b[0]) / 2, my = (a[1] + b[1]) / 2;
-                const double nx = -(b[1] - a[1]) / len * Side, ny = (b[0] - a[0]) / len * Side;
-                if (onOutline(mx, my)) continue;
-                const bool l = Covered(up, mx + nx, my + ny), r = Covered(up, mx - nx, my - ny);
-                if (l == r || !(l ? roofAt(mx - nx, my - ny) : roofAt(mx + nx, my + ny))) continue;
-                pieces.push_back({a[0], a[1], b[0], b[1]});
+                std::vector<double> cuts = {0, 1};
+                for (const shared::geometry::PlanPolygon& q : parts)
+                    for (const auto& c : q) {
+                        const double t = ((c[0] - a[0]) * (b[0] - a[0]) + (c[1] - a[1]) * (b[1] - a[1])) / (len * len);
+                        const double off = std::abs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])) / len;
+                        if (off <= 1 && t * len > 1 && (1 - t) * len > 1) cuts.push_back(t);
+                    }
+                std::sort(cuts.begin(), cuts.end());
+                for (size_t c = 1; c < cuts.size(); ++c) {
+                    const double s0 = cuts[c - 1], s1 = cuts[c];
+                    if ((s1 - s0) * len < 1) continue;
+                    const double ax = a[0] + s0 * (b[0] - a[0]), ay = a[1] + s0 * (b[1] - a[1]);
+                    const double bx = a[0] + s1 * (b[0] - a[0]), by = a[1] + s1 * (b[1] - a[1]);
+                    const double mx = (ax + bx) / 2, my = (ay + by) / 2;
+                    const double nx = -(b[1] - a[1]) / len * Side, ny = (b[0] - a[0]) / len * Side;
+                    if (onOutline(mx, my)) continue;
+                    const bool l = Covered(up, mx + nx, my + ny), r = Covered(up, mx - nx, my - ny);
+                    if (l == r || !(l ? roofAt(mx - nx, my - ny) : roofAt(mx + nx, my + ny))) continue;
+                    pieces.push_back({ax, ay, bx, by});
+                }
             }
         // Pieces on one line that meet make one line.
         for (size_t i = 0; i < pieces.size(); ++i)
@@ -466,6 +492,7 @@ void WallJunctions(RoofDataRun& run) {
         const int h = base::CInt((615.0 - double(run.facePolygon(6, k, 1)) / run.module * 96.0) * 10.0);
         run.currentFace = k;
         for (const Piece& p : pieces) {
+            if (std::hypot(p.bx - p.ax, p.by - p.ay) < 20) continue;
             std::array<int, 10> v = {0, base::CInt(p.ax), base::CInt(p.ay), base::CInt(run.heightOn(k, p.ax, p.ay)),
                                      base::CInt(p.bx), base::CInt(p.by), base::CInt(run.heightOn(k, p.bx, p.by)),
                                      roof_kind::WallAbutment, floor, h};

@@ -199,3 +199,80 @@ TEST(RoofDataUnderTheStoreyAbove, AFaceWhoseFootStandsOnAWallTakesPurlinsAndStru
         EXPECT_EQ(strutY, c.strutY) << c.code;
     }
 }
+
+// A storey standing on the lower roof's face at the front wall
+// (storey_on_front_wall.txt: one module square at x 1920 .. 2880, y 0 ..
+// 960, flush with the ground floor's south wall, the lower roof's south
+// face running on under the eaves in front of it to y -480): the roof data
+// meets the storey's walls where they stand on the roof, its west and east
+// walls from y 0 to 960 and its north and south walls from x 1920 to 2880,
+// and runs no wall line on out over the eaves (4 x 960 units in all).
+TEST(RoofDataUnderTheStoreyAbove, WallLinesEndAtTheCornersOfTheStoreyAbove) {
+    testing_support::TempProgramFolder tp;
+    projgen::GenerateProject(
+        testing_support::SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/storey_on_front_wall.txt")),
+        tp.dataPath());
+    QList<int> errors;
+    const RoofData d = RoofDataOf(tp.dataPath(), QStringLiteral("STFRNT"), &errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    double length = 0;
+    int lines = 0;
+    for (const RoofDataElement& e : d.elements()) {
+        if (e.kind() != roof_kind::WallAbutment && e.kind() != roof_kind::RisingWall) continue;
+        ++lines;
+        length += std::hypot(e(4) - e(1), e(5) - e(2));
+        for (const auto& [x, y] : {std::pair{e(1), e(2)}, std::pair{e(4), e(5)}}) {
+            EXPECT_TRUE(x >= 1919 && x <= 2881 && y >= -1 && y <= 961) << "a wall line's end at (" << x << ", " << y << ")";
+        }
+    }
+    EXPECT_EQ(lines, 4);
+    EXPECT_NEAR(length, 4 * 960, 2);
+}
+
+// Three roofs entered over each other (porch_in_a_corner_valley.txt): the
+// porch's east face meets the wing's west face in a valley at x 660, which
+// runs in under the main roof's north face south of y 3180; the main face
+// meets the wing's west face in a valley from there to the wing's north-west
+// corner under it, (960, 2880), and would meet it on to the main eave (480,
+// 3360) but for the porch over that stretch. By hand, with each face's plane
+// (mm over the eaves: main 0.947917 (3360 - y), wing 0.947917 (x - 480),
+// porch 0.56875 (960 - x)), no valley of the roof data lies under a third
+// face, and these two run exactly so far.
+TEST(RoofDataUnderTheStoreyAbove, AValleyEndsWhereItGoesInUnderAThirdRoof) {
+    testing_support::TempProgramFolder tp;
+    projgen::GenerateProject(
+        testing_support::SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/porch_in_a_corner_valley.txt")),
+        tp.dataPath());
+    QList<int> errors;
+    const RoofData d = RoofDataOf(tp.dataPath(), QStringLiteral("PORCHV"), &errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.size();
+    // The roof over a plan point, mm over the eaves: the highest face there.
+    const auto top = [](double x, double y) {
+        double h = 0;
+        if (x >= -480 && x <= 4800 && y >= 1440 && y <= 3360) h = std::max(h, 0.947917 * (3360 - y));
+        if (x >= 480 && x <= 2400 && y >= 2880 && y <= 5280) h = std::max(h, 0.947917 * (x - 480));
+        if (x >= 360 && x <= 960 && y >= 2640 + (960 - x) && y <= 4080 - (960 - x)) h = std::max(h, 0.56875 * (960 - x));
+        return h;
+    };
+    const struct Expected {
+        double ax, ay, bx, by;
+    } expected[] = {{660, 3180, 660, 3780}, {660, 3180, 960, 2880}};
+    std::vector<bool> found(std::size(expected));
+    for (const RoofDataElement& e : d.elements()) {
+        if (e.kind() != roof_kind::Valley) continue;
+        const double mm = 1820.0 / 960;
+        for (int i = 1; i < 10; ++i) {
+            const double t = i / 10.0, x = e(1) + t * (e(4) - e(1)), y = e(2) + t * (e(5) - e(2));
+            const double z = (6150 - (e(3) + t * (e(6) - e(3)))) * mm - 3000;
+            EXPECT_LT(top(x, y) - z, 4) << "valley (" << e(1) << ", " << e(2) << ")-(" << e(4) << ", " << e(5) << ") under a roof at " << t;
+        }
+        for (size_t k = 0; k < std::size(expected); ++k) {
+            const Expected& w = expected[k];
+            const auto near = [](double a, double b, double c, double dd) { return std::abs(a - c) <= 4 && std::abs(b - dd) <= 4; };
+            if ((near(e(1), e(2), w.ax, w.ay) && near(e(4), e(5), w.bx, w.by)) || (near(e(1), e(2), w.bx, w.by) && near(e(4), e(5), w.ax, w.ay)))
+                found[k] = true;
+        }
+    }
+    for (size_t k = 0; k < std::size(expected); ++k)
+        EXPECT_TRUE(found[k]) << "no valley (" << expected[k].ax << ", " << expected[k].ay << ")-(" << expected[k].bx << ", " << expected[k].by << ")";
+}
