@@ -141,7 +141,6 @@ constexpr const char* kHipCapDropped = "hip cap dropped where the hip's foot mee
 constexpr const char* kOverlapValleys = "valleys of roofs entered over each other differ in 3D and the roof data";
 constexpr const char* kLevelValley = "a level valley of the 3D roof the roof data holds as neither";
 constexpr const char* kWallLineOnRidge = "a roof data wall line where the 3D roof has a ridge";
-constexpr const char* kVerandaEave = "eave beside a ベランダ stored 壁付";
 constexpr const char* kVerandaCorner = "wall corner under a wall-less ベランダ judged beside it";
 constexpr const char* kTeeRidgeCap = "ridge cap cut where a wing's ridge meets it";
 
@@ -195,9 +194,6 @@ static const std::vector<KnownFault> kKnownFaults = {
     {"seed_15", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,3270)"}, kPastStep,
      "where the roof over the west wall steps down across it, the higher piece, built half a wall past the cut, stands "
      "over the lower roof"},
-    {"seed_20016", kEavesKind, "roof plan", {"roof line 7 (320,4230)-(4160,4230) floor 2 kind 6"}, kVerandaEave,
-     "the top roof's south eave, dragged over the walls, has the floor's own ベランダ beyond it and is stored 壁付 as if "
-     "the storey rose there"},
     {"seed_20016", kRoofOverWalls, "3D model",
      {"floor 1 kind 1 (320,390)-(320,5190)", "floor 1 kind 1 (2240,390)-(2240,5190)", "floor 1 kind 1 (4160,390)-(4160,5190)",
       "floor 1 kind 1 (320,5190)-(4160,5190)"},
