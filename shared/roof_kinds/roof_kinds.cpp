@@ -181,12 +181,8 @@ bool RoofedNoHigher(const std::vector<RoofLineFields>& lines, const RoofKindPlan
     return false;
 }
 
-// Whether the room r of a storey holds (bx, by) as that storey rising there.
-// A porch (ポーチ, type 6) and a balcony (ベランダ, 18) are floors open to the
-// sky with no walls of their own: the house's outside, as every other test
-// of the plan takes them, so no wall rises beyond a roof line there.
 bool RoomHolds(const std::array<int16_t, 8>& r, int bx, int by) {
-    if (r[4] == 0 || r[4] == 6 || r[4] == 18 || std::abs(r[4]) > 100) return false;
+    if (r[4] == 0 || std::abs(r[4]) > 100) return false;
     if (r[7] >= 10000) return InPlanTriangle(r[0], r[1], r[2], r[3], r[5], r[6], bx, by, true);
     return r[0] <= bx && bx <= r[2] && r[1] <= by && by <= r[3];
 }
@@ -214,6 +210,16 @@ bool AlongTheLine(const std::array<int16_t, 9>& e, Vec s, Vec u, Vec beyond, dou
     return true;
 }
 
+// Whether the porches and balconies of storey n, the band holding the line
+// `l`, are the outside beyond it: they are for a roof of that storey (the
+// line's floor digit, field 8); a lower roof reaching up into the band (its
+// ridge, a lean-to's high edge) has them as a floor of the storey above it,
+// standing on what its own storey carries, and meets that as the storey.
+bool OpenFloorsOutside(const RoofLineFields& l, int n) {
+    const int floor = l[7] % 10;
+    return !(floor >= 1 && floor < n);
+}
+
 // What storey n holds at the point b, 78 units beyond the station s of a
 // line running along u: a room, an element holding b, or a wall-like element
 // running along the line between it and b (a wall of the storey on the line
@@ -238,13 +244,20 @@ bool AnyNear(const std::vector<Row>& rows, const shared::geometry::BoxGrid* grid
     return false;
 }
 
-bool StoreyBeyond(const RoofKindPlan& plan, int n, Vec s, Vec u, Vec beyond, const JudgeLookup* lk = nullptr) {
+bool StoreyBeyond(const RoofKindPlan& plan, int n, Vec s, Vec u, Vec beyond, bool openOutside,
+                  const JudgeLookup* lk = nullptr) {
     const Vec b{s.x + 78 * beyond.x, s.y + 78 * beyond.y};
     const int bx = static_cast<int>(std::lround(b.x)), by = static_cast<int>(std::lround(b.y));
     std::vector<int> scratch;
     std::vector<int>& found = lk ? lk->found : scratch;
+    // With `openOutside`, a porch (ポーチ, type 6) or a balcony (ベランダ, 18)
+    // is a floor open to the sky with no walls of its own: the house's
+    // outside, as every other test of the plan takes it, so no wall of the
+    // storey rises beyond the line there.
     if (AnyNear(plan.rooms[size_t(n)], lk ? &lk->rooms[size_t(n)] : nullptr, s, b, found,
-                [&](const std::array<int16_t, 8>& r) { return RoomHolds(r, bx, by); }))
+                [&](const std::array<int16_t, 8>& r) {
+                    return !(openOutside && (r[4] == 6 || r[4] == 18)) && RoomHolds(r, bx, by);
+                }))
         return true;
     return AnyNear(plan.elements[size_t(n)], lk ? &lk->elements[size_t(n)] : nullptr, s, b, found,
                    [&](const std::array<int16_t, 9>& e) {
@@ -423,6 +436,7 @@ bool AlongWall(const std::vector<RoofLineFields>& lines, int record, int kind, c
     // point (a verge of a lower roof rises into the storey above).
     const int low = RoofStoreyAt(plan, std::min(h1, h2));
     const int above = (low == 0 ? n : std::min(low, n)) + 1;
+    const bool openOutside = OpenFloorsOutside(l, n);
     const Vec a{double(X1), double(Y1)}, b{double(X2), double(Y2)};
     const double len = std::hypot(b.x - a.x, b.y - a.y);
     if (len < 1) return false;
@@ -465,7 +479,7 @@ bool AlongWall(const std::vector<RoofLineFields>& lines, int record, int kind, c
             const Vec s{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
             bool here = false;
             for (int m = above; m <= floors && !here; ++m) here = StoreyAboveRises(plan, m, s, u, beyond, lk);
-            if (!here && StoreyBeyond(plan, n, s, u, beyond, lk)) {
+            if (!here && StoreyBeyond(plan, n, s, u, beyond, openOutside, lk)) {
                 if (lk) {
                     if (!lk->planesMade) lk->planes = FacePlanes(lines, plan), lk->planesMade = true;
                 } else if (!planesMade) {
@@ -503,6 +517,7 @@ std::vector<std::pair<double, double>> WallStretches(const std::vector<RoofLineF
     const int n = RoofStoreyAt(plan, h);
     const int floors = Floors(plan);
     if (n == 0) return out;
+    const bool openOutside = OpenFloorsOutside(l, n);
     const Vec a{double(l[0]), double(l[1])}, b{double(l[3]), double(l[4])};
     const double len = std::hypot(b.x - a.x, b.y - a.y);
     if (len < 1) return out;
@@ -525,7 +540,7 @@ std::vector<std::pair<double, double>> WallStretches(const std::vector<RoofLineF
             const Vec s{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
             for (const Vec& beyond : sides) {
                 for (int m = n + 1; m <= floors && !here; ++m) here = StoreyAboveRises(plan, m, s, u, beyond, lk);
-                if (!here && StoreyBeyond(plan, n, s, u, beyond, lk)) {
+                if (!here && StoreyBeyond(plan, n, s, u, beyond, openOutside, lk)) {
                     if (lk) {
                         if (!lk->planesMade) lk->planes = FacePlanes(lines, plan), lk->planesMade = true;
                     } else if (!planesMade) {

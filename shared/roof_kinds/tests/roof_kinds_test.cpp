@@ -212,36 +212,47 @@ TEST(RoofKinds, AnEdgeAgainstAHigherRoofOfTheSameStoreyIsAWallLine) {
     }
 }
 
-// A floor open to the sky beyond an eave (a ベランダ over the rooms below, a
-// ポーチ), of the eave's own storey or of the storey above: no wall rises
+// A floor of the roof's own storey open to the sky beyond an eave (a
+// ベランダ over the rooms below, a ポーチ): no wall of the storey rises
 // there, and the eave stays an eave, whether judged after a pick or read
 // from a plan that stored it 壁付; a walled room beyond (a 洋室, a 吹抜)
-// rises. The same for a lean-to's high edge and its stretches.
+// rises. A ベランダ of the storey above a lower roof (beyond its eave, or
+// beyond its high edge reaching up into that storey's band) stands on what
+// the roof's storey carries, and the line meets it as it meets the storey
+// above. The same for a lean-to's high edge and its stretches.
 TEST(RoofKinds, AnOpenFloorBeyondALineIsNoStoreyRising) {
     struct Case {
         const char* what;
         int type, floor;  // the room beyond: its type and floor
+        int roof;         // the roof's floor (the lines' field 8)
         int edge, far;    // the face's heights: at the line and 1000 south
         int start, expected;
     };
     const Case cases[] = {
-        {"a ベランダ of the eave's storey", 18, 1, 3000, 3400, 1, 1},
-        {"a ポーチ of the eave's storey", 6, 1, 3000, 3400, 1, 1},
-        {"a 洋室 of the eave's storey", 3, 1, 3000, 3400, 1, 6},
-        {"a 吹抜 of the eave's storey", 15, 1, 3000, 3400, 1, 6},
-        {"a ベランダ of the eave's storey, stored 壁付", 18, 1, 3000, 3400, 6, 1},
-        {"a ベランダ of the storey above", 18, 2, 3500, 4000, 1, 1},
-        {"a 洋室 of the storey above", 3, 2, 3500, 4000, 1, 6},
-        {"a lean-to's edge, a ベランダ of the storey above beyond", 18, 2, 3400, 2900, 3, 3},
-        {"a lean-to's edge, a 洋室 of the storey above beyond", 3, 2, 3400, 2900, 3, 6},
+        {"a ベランダ of the eave's storey", 18, 1, 1, 3000, 3400, 1, 1},
+        {"a ポーチ of the eave's storey", 6, 1, 1, 3000, 3400, 1, 1},
+        {"a 洋室 of the eave's storey", 3, 1, 1, 3000, 3400, 1, 6},
+        {"a 吹抜 of the eave's storey", 15, 1, 1, 3000, 3400, 1, 6},
+        {"a ベランダ of the eave's storey, stored 壁付", 18, 1, 1, 3000, 3400, 6, 1},
+        {"floor 2's eave, floor 2's ベランダ beyond", 18, 2, 2, 6400, 6900, 1, 1},
+        {"floor 2's eave, floor 2's 洋室 beyond", 3, 2, 2, 6400, 6900, 1, 6},
+        {"a ベランダ of the storey above", 18, 2, 1, 3500, 4000, 1, 6},
+        {"a 洋室 of the storey above", 3, 2, 1, 3500, 4000, 1, 6},
+        {"a lean-to's edge, a ベランダ of its storey beyond", 18, 1, 1, 3400, 2900, 3, 3},
+        {"a lean-to's edge, a 洋室 of its storey beyond", 3, 1, 1, 3400, 2900, 3, 6},
+        {"a lean-to's edge, a ベランダ of the storey above beyond", 18, 2, 1, 3400, 2900, 3, 6},
+        {"a floor-1 lean-to's edge in floor 2's band, floor 2's ベランダ beyond", 18, 2, 1, 4000, 3600, 3, 6},
+        {"a floor-2 lean-to's edge, floor 2's ベランダ beyond", 18, 2, 2, 4000, 3600, 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RoofKindPlan p = Plan();
         Room(p, 1, 0, 0, 1000, 1000);
+        if (c.roof == 2) Room(p, 2, 0, 0, 1000, 1000);
         p.rooms[size_t(c.floor)].push_back({0, -1000, 1000, 0, int16_t(c.type), 0, 0, 12});
         Lines l;
         const int line = l.face(0, 1000, c.edge, c.far, c.start);
+        for (RoofLineFields& v : l.v) v[7] = int16_t(c.roof);
         Lines stored = l;
         JudgeRoofLineKinds(l.v, p);
         EXPECT_EQ(l.kind(line), c.expected);
