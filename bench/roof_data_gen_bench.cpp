@@ -9,6 +9,7 @@
 #include "base/bytes.h"
 #include "base/record_file.h"
 #include "base/testing/test_support.h"
+#include "platform/msgbox.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/roof_framing/roof_data/tests/roof_data_test_support.h"
 #include "structure/shell/state.h"
@@ -130,6 +131,8 @@ void BM_YaneDataGen(benchmark::State& state) {
 BENCHMARK(BM_YaneDataGen)->Unit(benchmark::kMillisecond);
 
 void BM_YaneDataGenGrowth(benchmark::State& state) {
+    // The 16 x houses' ground wall passes its 16-bit total: the run says so.
+    platform::ScriptedMsgBoxes boxes;
     testing_support::TempProgramFolder tp;
     int faces[3] = {};
     const int reps[3] = {16, 4, 1};
