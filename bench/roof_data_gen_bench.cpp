@@ -136,6 +136,8 @@ void BM_YaneDataGen(benchmark::State& state) {
 BENCHMARK(BM_YaneDataGen)->Unit(benchmark::kMillisecond);
 
 void BM_YaneDataGenGrowth(benchmark::State& state) {
+    // The 16 x houses' ground wall passes its 16-bit total: the run says so.
+    platform::ScriptedMsgBoxes boxes;
     testing_support::TempProgramFolder tp;
     int faces[3] = {};
     const int reps[3] = {16, 4, 1};

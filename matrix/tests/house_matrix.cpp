@@ -143,7 +143,6 @@ constexpr const char* kShortHipFoot = "a short hip's checked station within its 
 constexpr const char* kOverlapValleys = "valleys of roofs entered over each other differ in 3D and the roof data";
 constexpr const char* kLevelValley = "a level valley of the 3D roof the roof data holds as neither";
 constexpr const char* kWallLineOnRidge = "a roof data wall line where the 3D roof has a ridge";
-constexpr const char* kVerandaEave = "eave beside a ベランダ stored 壁付";
 constexpr const char* kVerandaCorner = "wall corner under a wall-less ベランダ judged beside it";
 constexpr const char* kTeeRidgeCap = "ridge cap cut where a wing's ridge meets it";
 constexpr const char* kSlotUnderVerge = "open slot at a higher roof's edge";
@@ -172,9 +171,6 @@ static const std::vector<KnownFault> kKnownFaults = {
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
     {"seed_14", kEavesKind, "roof plan", {"roof line 11 (320,2310)-(6080,2310) floor 2 kind 3"}, kLeanToRidge,
      "the floor-2 lean-to's high edge along floor 3 kept as a ridge"},
-    {"seed_20016", kEavesKind, "roof plan", {"roof line 7 (320,4230)-(4160,4230) floor 2 kind 6"}, kVerandaEave,
-     "the top roof's south eave, dragged over the walls, has the floor's own ベランダ beyond it and is stored 壁付 as if "
-     "the storey rose there"},
     {"seed_20016", kRoofOverWalls, "3D model",
      {"floor 1 kind 1 (320,390)-(320,5190)", "floor 1 kind 1 (2240,390)-(2240,5190)", "floor 1 kind 1 (4160,390)-(4160,5190)",
       "floor 1 kind 1 (320,5190)-(4160,5190)"},

@@ -187,15 +187,37 @@ bool RoomHolds(const std::array<int16_t, 8>& r, int bx, int by) {
     return r[0] <= bx && bx <= r[2] && r[1] <= by && by <= r[3];
 }
 
+// Whether the element is a column (kinds 3, 9, 10, 12 to 17): a post at its
+// first end, its second end stored (0, 0) and no part of it.
+bool IsColumn(const std::array<int16_t, 9>& e) {
+    const int k = e[4] % 100;
+    return k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17);
+}
+
+// The second end of an element as it stands in the plan: a column's is its first.
+int16_t EndX(const std::array<int16_t, 9>& e) { return IsColumn(e) ? e[0] : e[2]; }
+int16_t EndY(const std::array<int16_t, 9>& e) { return IsColumn(e) ? e[1] : e[3]; }
+
 // The offset of an element from the station s, measured towards `beyond`,
-// when it runs along the line (direction u) past the station; false else.
+// when it runs along the line (direction u) past the station; false else (a
+// column runs along nothing).
 bool AlongTheLine(const std::array<int16_t, 9>& e, Vec s, Vec u, Vec beyond, double& d) {
-    const double ex = e[2] - e[0], ey = e[3] - e[1], len = std::hypot(ex, ey);
+    const double ex = EndX(e) - e[0], ey = EndY(e) - e[1], len = std::hypot(ex, ey);
     if (len < 1 || std::abs(ex * u.y - ey * u.x) > 0.02 * len) return false;
     const double t = ((s.x - e[0]) * ex + (s.y - e[1]) * ey) / (len * len);
     if (t < 0 || t > 1) return false;
     d = (e[0] - s.x) * beyond.x + (e[1] - s.y) * beyond.y;
     return true;
+}
+
+// Whether the porches and balconies of storey n, the band holding the line
+// `l`, are the outside beyond it: they are for a roof of that storey (the
+// line's floor digit, field 8); a lower roof reaching up into the band (its
+// ridge, a lean-to's high edge) has them as a floor of the storey above it,
+// standing on what its own storey carries, and meets that as the storey.
+bool OpenFloorsOutside(const RoofLineFields& l, int n) {
+    const int floor = l[7] % 10;
+    return !(floor >= 1 && floor < n);
 }
 
 // What storey n holds at the point b, 78 units beyond the station s of a
@@ -222,20 +244,27 @@ bool AnyNear(const std::vector<Row>& rows, const shared::geometry::BoxGrid* grid
     return false;
 }
 
-bool StoreyBeyond(const RoofKindPlan& plan, int n, Vec s, Vec u, Vec beyond, const JudgeLookup* lk = nullptr) {
+bool StoreyBeyond(const RoofKindPlan& plan, int n, Vec s, Vec u, Vec beyond, bool openOutside,
+                  const JudgeLookup* lk = nullptr) {
     const Vec b{s.x + 78 * beyond.x, s.y + 78 * beyond.y};
     const int bx = static_cast<int>(std::lround(b.x)), by = static_cast<int>(std::lround(b.y));
     std::vector<int> scratch;
     std::vector<int>& found = lk ? lk->found : scratch;
+    // With `openOutside`, a porch (ポーチ, type 6) or a balcony (ベランダ, 18)
+    // is a floor open to the sky with no walls of its own: the house's
+    // outside, as every other test of the plan takes it, so no wall of the
+    // storey rises beyond the line there.
     if (AnyNear(plan.rooms[size_t(n)], lk ? &lk->rooms[size_t(n)] : nullptr, s, b, found,
-                [&](const std::array<int16_t, 8>& r) { return RoomHolds(r, bx, by); }))
+                [&](const std::array<int16_t, 8>& r) {
+                    return !(openOutside && (r[4] == 6 || r[4] == 18)) && RoomHolds(r, bx, by);
+                }))
         return true;
     return AnyNear(plan.elements[size_t(n)], lk ? &lk->elements[size_t(n)] : nullptr, s, b, found,
                    [&](const std::array<int16_t, 9>& e) {
                        const int f5 = e[4];
                        if (f5 == 0 || f5 == 6 || f5 == 18 || f5 < -100 || f5 > 100) return false;
                        if (e[7] >= 10000) return InPlanTriangle(e[0], e[1], e[2], e[3], e[5], e[6], bx, by, false);
-                       if (e[0] <= b.x && b.x <= e[2] && e[1] <= b.y && b.y <= e[3]) return true;
+                       if (e[0] <= b.x && b.x <= EndX(e) && e[1] <= b.y && b.y <= EndY(e)) return true;
                        // An element running along the line, beyond it and no further than b.
                        double d = 0;
                        return AlongTheLine(e, s, u, beyond, d) && d >= 1 && d <= 78;
@@ -292,9 +321,10 @@ void FileForJudging(JudgeLookup& lk, const std::vector<RoofLineFields>& lines, c
         // station may stand for it to run along the station's line: 78
         // beyond, its slant of up to 2 % over its length added.
         std::vector<BoxGrid::Box> rooms, elements;
-        const auto box = [](std::vector<BoxGrid::Box>& out, const auto& v, bool triangle, double widen, int id) {
-            double x0 = std::min(v[0], v[2]), x1 = std::max(v[0], v[2]);
-            double y0 = std::min(v[1], v[3]), y1 = std::max(v[1], v[3]);
+        const auto box = [](std::vector<BoxGrid::Box>& out, const auto& v, int vx2, int vy2, bool triangle,
+                            double widen, int id) {
+            double x0 = std::min<double>(v[0], vx2), x1 = std::max<double>(v[0], vx2);
+            double y0 = std::min<double>(v[1], vy2), y1 = std::max<double>(v[1], vy2);
             if (triangle) {
                 x0 = std::min<double>(x0, v[5]), x1 = std::max<double>(x1, v[5]);
                 y0 = std::min<double>(y0, v[6]), y1 = std::max<double>(y1, v[6]);
@@ -302,11 +332,13 @@ void FileForJudging(JudgeLookup& lk, const std::vector<RoofLineFields>& lines, c
             out.push_back({x0 - widen, y0 - widen, x1 + widen, y1 + widen, id});
         };
         const auto& R = plan.rooms[size_t(n)];
-        for (size_t i = 0; i < R.size(); ++i) box(rooms, R[i], R[i][7] >= 10000, 2, int(i));
+        for (size_t i = 0; i < R.size(); ++i) box(rooms, R[i], R[i][2], R[i][3], R[i][7] >= 10000, 2, int(i));
         const auto& E = plan.elements[size_t(n)];
         for (size_t i = 0; i < E.size(); ++i) {
-            const double len = std::hypot(double(E[i][2]) - E[i][0], double(E[i][3]) - E[i][1]);
-            box(elements, E[i], E[i][7] >= 10000, 84 + 0.025 * len, int(i));
+            // A column by its post alone, not by a box reaching its stored (0, 0).
+            const int x2 = EndX(E[i]), y2 = EndY(E[i]);
+            const double len = std::hypot(double(x2) - E[i][0], double(y2) - E[i][1]);
+            box(elements, E[i], x2, y2, E[i][7] >= 10000, 84 + 0.025 * len, int(i));
         }
         lk.rooms[size_t(n)] = BoxGrid::Over(rooms);
         lk.elements[size_t(n)] = BoxGrid::Over(elements);
@@ -404,6 +436,7 @@ bool AlongWall(const std::vector<RoofLineFields>& lines, int record, int kind, c
     // point (a verge of a lower roof rises into the storey above).
     const int low = RoofStoreyAt(plan, std::min(h1, h2));
     const int above = (low == 0 ? n : std::min(low, n)) + 1;
+    const bool openOutside = OpenFloorsOutside(l, n);
     const Vec a{double(X1), double(Y1)}, b{double(X2), double(Y2)};
     const double len = std::hypot(b.x - a.x, b.y - a.y);
     if (len < 1) return false;
@@ -446,7 +479,7 @@ bool AlongWall(const std::vector<RoofLineFields>& lines, int record, int kind, c
             const Vec s{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
             bool here = false;
             for (int m = above; m <= floors && !here; ++m) here = StoreyAboveRises(plan, m, s, u, beyond, lk);
-            if (!here && StoreyBeyond(plan, n, s, u, beyond, lk)) {
+            if (!here && StoreyBeyond(plan, n, s, u, beyond, openOutside, lk)) {
                 if (lk) {
                     if (!lk->planesMade) lk->planes = FacePlanes(lines, plan), lk->planesMade = true;
                 } else if (!planesMade) {
@@ -484,6 +517,7 @@ std::vector<std::pair<double, double>> WallStretches(const std::vector<RoofLineF
     const int n = RoofStoreyAt(plan, h);
     const int floors = Floors(plan);
     if (n == 0) return out;
+    const bool openOutside = OpenFloorsOutside(l, n);
     const Vec a{double(l[0]), double(l[1])}, b{double(l[3]), double(l[4])};
     const double len = std::hypot(b.x - a.x, b.y - a.y);
     if (len < 1) return out;
@@ -506,7 +540,7 @@ std::vector<std::pair<double, double>> WallStretches(const std::vector<RoofLineF
             const Vec s{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
             for (const Vec& beyond : sides) {
                 for (int m = n + 1; m <= floors && !here; ++m) here = StoreyAboveRises(plan, m, s, u, beyond, lk);
-                if (!here && StoreyBeyond(plan, n, s, u, beyond, lk)) {
+                if (!here && StoreyBeyond(plan, n, s, u, beyond, openOutside, lk)) {
                     if (lk) {
                         if (!lk->planesMade) lk->planes = FacePlanes(lines, plan), lk->planesMade = true;
                     } else if (!planesMade) {

@@ -212,6 +212,94 @@ TEST(RoofKinds, AnEdgeAgainstAHigherRoofOfTheSameStoreyIsAWallLine) {
     }
 }
 
+// A floor of the roof's own storey open to the sky beyond an eave (a
+// ベランダ over the rooms below, a ポーチ): no wall of the storey rises
+// there, and the eave stays an eave, whether judged after a pick or read
+// from a plan that stored it 壁付; a walled room beyond (a 洋室, a 吹抜)
+// rises. A ベランダ of the storey above a lower roof (beyond its eave, or
+// beyond its high edge reaching up into that storey's band) stands on what
+// the roof's storey carries, and the line meets it as it meets the storey
+// above. The same for a lean-to's high edge and its stretches.
+TEST(RoofKinds, AnOpenFloorBeyondALineIsNoStoreyRising) {
+    struct Case {
+        const char* what;
+        int type, floor;  // the room beyond: its type and floor
+        int roof;         // the roof's floor (the lines' field 8)
+        int edge, far;    // the face's heights: at the line and 1000 south
+        int start, expected;
+    };
+    const Case cases[] = {
+        {"a ベランダ of the eave's storey", 18, 1, 1, 3000, 3400, 1, 1},
+        {"a ポーチ of the eave's storey", 6, 1, 1, 3000, 3400, 1, 1},
+        {"a 洋室 of the eave's storey", 3, 1, 1, 3000, 3400, 1, 6},
+        {"a 吹抜 of the eave's storey", 15, 1, 1, 3000, 3400, 1, 6},
+        {"a ベランダ of the eave's storey, stored 壁付", 18, 1, 1, 3000, 3400, 6, 1},
+        {"floor 2's eave, floor 2's ベランダ beyond", 18, 2, 2, 6400, 6900, 1, 1},
+        {"floor 2's eave, floor 2's 洋室 beyond", 3, 2, 2, 6400, 6900, 1, 6},
+        {"a ベランダ of the storey above", 18, 2, 1, 3500, 4000, 1, 6},
+        {"a 洋室 of the storey above", 3, 2, 1, 3500, 4000, 1, 6},
+        {"a lean-to's edge, a ベランダ of its storey beyond", 18, 1, 1, 3400, 2900, 3, 3},
+        {"a lean-to's edge, a 洋室 of its storey beyond", 3, 1, 1, 3400, 2900, 3, 6},
+        {"a lean-to's edge, a ベランダ of the storey above beyond", 18, 2, 1, 3400, 2900, 3, 6},
+        {"a floor-1 lean-to's edge in floor 2's band, floor 2's ベランダ beyond", 18, 2, 1, 4000, 3600, 3, 6},
+        {"a floor-2 lean-to's edge, floor 2's ベランダ beyond", 18, 2, 2, 4000, 3600, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoofKindPlan p = Plan();
+        Room(p, 1, 0, 0, 1000, 1000);
+        if (c.roof == 2) Room(p, 2, 0, 0, 1000, 1000);
+        p.rooms[size_t(c.floor)].push_back({0, -1000, 1000, 0, int16_t(c.type), 0, 0, 12});
+        Lines l;
+        const int line = l.face(0, 1000, c.edge, c.far, c.start);
+        for (RoofLineFields& v : l.v) v[7] = int16_t(c.roof);
+        Lines stored = l;
+        JudgeRoofLineKinds(l.v, p);
+        EXPECT_EQ(l.kind(line), c.expected);
+        JudgeStoredRoofLineKinds(stored.v, p);
+        if (c.start != 3) EXPECT_EQ(stored.kind(line), c.expected);
+        if (c.start == 3) EXPECT_EQ(RoofLineWallStretches(l.v, line, p).empty(), c.expected != 6);
+    }
+}
+
+// A column is a post at its first end; its row's second end is stored (0, 0).
+// Far from an eave, a column of the eave's storey north-west of the origin, or
+// one of the storey above nearly in line with the eave and the origin, is
+// nothing beyond the eave: the eave stays an eave, after a pick and in the
+// pass over every row. A wall in the column's place rises.
+TEST(RoofKinds, AColumnIsAPostNotALineToTheOrigin) {
+    struct Case {
+        const char* what;
+        int floor, kind, x, y;  // the element (x, y)-(0, 0)
+        int a, b, y0, edge;     // the eave from (a, y0) to (b, y0), its face south of it
+        int expected;
+    };
+    const Case cases[] = {
+        {"a column of the eave's storey north-west of the origin", 1, 3, -5000, -5000, -3000, -2000, -2000, 3000, 1},
+        {"a round column there", 1, 15, -5000, -5000, -3000, -2000, -2000, 3000, 1},
+        {"a wall there", 1, 1, -5000, -5000, -3000, -2000, -2000, 3000, 6},
+        {"a column of the storey above east along the eave", 2, 3, 8000, 20, 1000, 2000, 0, 3500, 1},
+        {"a half column there", 2, 109, 8000, 20, 1000, 2000, 0, 3500, 1},
+        {"a wall there", 2, 1, 8000, 20, 1000, 2000, 0, 3500, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoofKindPlan p = Plan();
+        Room(p, 1, c.a, c.y0, c.b, c.y0 + 1000);
+        p.elements[size_t(c.floor)].push_back({int16_t(c.x), int16_t(c.y), 0, 0, int16_t(c.kind), 0, 0, 0, 0});
+        Lines l;
+        const int line = l.add(c.a, c.y0, c.edge, c.b, c.y0, c.edge, 1, 1);
+        l.add(c.b, c.y0, c.edge, c.b, c.y0 + 1000, c.edge + 400, 2, 1);
+        l.add(c.a, c.y0 + 1000, c.edge + 400, c.b, c.y0 + 1000, c.edge + 400, 3, 1);
+        l.add(c.a, c.y0, c.edge, c.a, c.y0 + 1000, c.edge + 400, 2, 1);
+        Lines overAll = l;
+        JudgeRoofLineKinds(l.v, p);
+        EXPECT_EQ(l.kind(line), c.expected);
+        JudgeRoofLineKindsOverAll(overAll.v, p);
+        EXPECT_EQ(overAll.kind(line), c.expected);
+    }
+}
+
 // An eave of the storey hanging over a lower roof of the same storey (a porch
 // roof pitched steeper than the wing it meets, its eave above the wing's
 // eave): the walls beyond stop under that lower roof, nothing rises to the

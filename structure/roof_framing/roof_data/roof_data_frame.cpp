@@ -25,8 +25,8 @@ RoofDataRun::RoofDataRun() {
     interiorFlag.ReDim({{{1, MaxFloors}, {1, PlanElementCapacity}}});
     floorWallLines.ReDim({{{1, MaxFloors}, {1, 5}, {1, MaxWallLines}}});
     wallContinues.ReDim({{{1, MaxFloors}, {1, MaxWallLines}, {1, 2}}});
-    rows.ReDim({{{1, 9}, {1, MaxRows}}});
-    rowFace.assign(MaxRows + 1, 0);
+    rows.ReDim({{{1, 9}, {1, RowsAtStart}}});
+    rowFace.assign(RowsAtStart + 1, 0);
     floorWallNext.fill(1);
 }
 
@@ -42,7 +42,16 @@ std::vector<geom::PointD> RoofDataRun::outline(int k) const {
 
 int RoofDataRun::appendRow(const std::array<int, 10>& v) {
     const int r = rowLast + 1;
-    if (r > MaxRows) base::Raise(9);
+    if (r > MaxRows) {
+        const int k = v[7];
+        ++rowsLeftOut[size_t((k >= 1 && k <= 7) || (k >= 11 && k <= 14) ? k : 0)];
+        return 0;
+    }
+    if (r > rows.UBound(2)) {
+        const int grown = int(std::min<long long>(MaxRows, 2LL * rows.UBound(2)));
+        rows.ReDimPreserve(grown);
+        rowFace.resize(size_t(grown) + 1, 0);
+    }
     std::array<int16_t, 10> w{};
     for (int f = 1; f <= 9; ++f) w[size_t(f)] = base::I16(static_cast<long long>(v[size_t(f)]));
     for (int f = 1; f <= 9; ++f) rows(f, r) = w[size_t(f)];
@@ -52,7 +61,7 @@ int RoofDataRun::appendRow(const std::array<int, 10>& v) {
 }
 
 void RoofDataRun::replaceRows(const std::vector<std::array<int, 10>>& kept, const std::vector<int>& faces) {
-    for (int r = 1; r <= std::min(rowLast, MaxRows); ++r)
+    for (int r = 1; r <= std::min(rowLast, rows.UBound(2)); ++r)
         for (int f = 1; f <= 9; ++f) rows(f, r) = 0;
     rowLast = 0;
     for (size_t i = 0; i < kept.size(); ++i) {
@@ -338,12 +347,31 @@ RoofDataTotals Totals(const RoofDataRun& run, QStringList* lost) {
 
 std::vector<RoofDataElement> Rows(const RoofDataRun& run) {
     std::vector<RoofDataElement> out;
-    for (int r = 1; r <= std::min(run.rowLast, MaxRows); ++r) {
+    for (int r = 1; r <= std::min(run.rowLast, run.rows.UBound(2)); ++r) {
         RoofDataElement e;
         for (int f = 1; f <= 9; ++f) e(f) = run.rows(f, r);
         out.push_back(e);
     }
     return out;
+}
+
+QString RowsLeftOutText(const RoofDataRun& run) {
+    static const char* const names[15] = {"その他の線", "鼻隠し", "破風", "棟", "隅棟", "入隅", "壁付", "昇壁付",
+                                          "",           "",       "",     "母屋", "棟木", "垂木", "小屋束"};
+    QStringList parts;
+    int total = 0;
+    for (size_t k = 1; k <= 15; ++k) {
+        const size_t kind = k % 15;  // kind 0 (any other) last
+        const int n = run.rowsLeftOut[kind];
+        if (n <= 0) continue;
+        total += n;
+        parts << QStringLiteral("%1 %2 本").arg(QString::fromUtf8(names[kind])).arg(n);
+    }
+    if (total == 0) return {};
+    return QStringLiteral("屋根データに記録できる線の数（%1 本）を超えたため、次の %2 本を記録しませんでした。\n")
+               .arg(MaxRows)
+               .arg(total) +
+           parts.join(QStringLiteral("、"));
 }
 
 // ---- YaneDataGen --------------------------------------------------------------------------
@@ -400,10 +428,15 @@ void YaneDataGen() {
         lost.clear();
         RoofDataWrite(projectFile(names::ExtRoofData), Rows(run), run.rowLast, Totals(run, &lost));
     });
+    // What the file could not hold, in one message: totals stored as 0, rows left out.
+    QStringList notes;
     if (!lost.isEmpty())
-        platform::MsgBox(QStringLiteral("次の数量は屋根データに記録できる大きさを超えるため、0 として保存しました。\n") +
-                             lost.join(QStringLiteral("、")),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("確認"));
+        notes << QStringLiteral("次の数量は屋根データに記録できる大きさを超えるため、0 として保存しました。\n") +
+                     lost.join(QStringLiteral("、"));
+    if (const QString rows = RowsLeftOutText(run); !rows.isEmpty()) notes << rows;
+    if (!notes.isEmpty())
+        platform::MsgBox(notes.join(QLatin1Char('\n')), platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1,
+                         QStringLiteral("確認"));
     trap.step([&] { FramingFromRooms(run); });
     CurrentFloor = 1;
 }

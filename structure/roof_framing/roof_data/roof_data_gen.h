@@ -7,9 +7,12 @@
 // One run owns every work table (RoofDataRun); each stage is a function of
 // its own on that run, called in a fixed order by YaneDataGen. The work
 // tables have fixed capacities (500 roof lines, 260 faces of 20 vertices
-// with the closing copy, 400 wall lines a floor, 200 wall-work lines, 2000
-// rows, 500 face edges, 10 eaves edges, 10 cuts, 50 crossings): passing one
-// raises the subscript error before anything is written.
+// with the closing copy, 400 wall lines a floor, 200 wall-work lines, 500
+// face edges, 10 eaves edges, 10 cuts, 50 crossings): passing one raises the
+// subscript error before anything is written. The rows of the file grow with
+// the house, up to what the file's record count can hold (MaxRows); a row
+// past that is left out, counted by its kind, and the run says so when it
+// has written the file.
 //
 // Plan positions are PlanCoord (960 to a module); heights the downward height
 // coordinate (6150 the ground line, h mm higher is 6150 − h × 960 / module).
@@ -19,6 +22,7 @@
 #include "structure/geometry/roof_geometry.h"
 #include "structure/storage/roof_data_file.h"
 
+#include <QtCore/QString>
 #include <QtCore/qcontainerfwd.h>
 
 #include <array>
@@ -30,7 +34,12 @@
 namespace structure::roof_data {
 
 inline constexpr int MaxRoofLines = 500, MaxFaces = 260, MaxFaceVertices = 20, MaxWallLines = 400,
-                     MaxWallWork = 200, MaxRows = 2000, MaxFaceEdges = 500, MaxEaves = 10, MaxCuts = 10;
+                     MaxWallWork = 200, MaxFaceEdges = 500, MaxEaves = 10, MaxCuts = 10;
+// The rows the work table holds when a run starts (it grows as they are
+// appended), and the most the roof data file can take: its header counts
+// the element records of 14 rows in 16 bits, one record kept for the
+// packing's closing empty one.
+inline constexpr int RowsAtStart = 2000, MaxRows = (32767 - 1) * 14;
 
 // The roof faces with an outline that the last YaneDataGen found in the
 // roof plan (-1 before the first run). 0 means the framing plan was built
@@ -93,8 +102,10 @@ struct RoofDataRun {
     double rafterPitch = 0;  // PlanCoord
 
     // ---- rows of the roof data file
-    base::Table<int16_t, 2> rows;  // (field 1..9, row 1..2000)
+    base::Table<int16_t, 2> rows;  // (field 1..9, row 1..RowsAtStart, grown as rows come, up to MaxRows)
     int rowLast = 0;               // last row in use (the strut stage leaves one past)
+    // The rows left out past MaxRows, by kind (field 7, 0..14; 0 any other).
+    std::array<int, 15> rowsLeftOut{};
 
     // Helpers over the tables.
     int vertexX(int k, int v) const { return facePolygon(1, k, v); }
@@ -111,7 +122,8 @@ struct RoofDataRun {
     // out of 1..5, and for a roof that lies at or above the top (eaves
     // level) of the storey above, which it covers rather than stands under.
     const shared::geometry::UpperStorey& above(int f, double lowest) const;
-    // Appends a row (raising the subscript error past row 2000); returns its index.
+    // Appends a row, growing the table as needed; returns its index, or 0
+    // past MaxRows, where the row is left out and counted in rowsLeftOut.
     int appendRow(const std::array<int, 10>& v);
     // Clears the rows and appends `kept` again, each with its face.
     void replaceRows(const std::vector<std::array<int, 10>>& kept, const std::vector<int>& faces);
@@ -227,6 +239,9 @@ void StrutPass(RoofDataRun& run);
 RoofDataTotals Totals(const RoofDataRun& run, QStringList* lost = nullptr);
 // The rows 1..rowLast as file elements.
 std::vector<RoofDataElement> Rows(const RoofDataRun& run);
+// What the run left out of the file (rowsLeftOut), named by kind with their
+// counts, as the run tells the user; empty when nothing was.
+QString RowsLeftOutText(const RoofDataRun& run);
 // The first framing of every floor from the rooms (RoofFramingTable re-created).
 void FramingFromRooms(const RoofDataRun& run);
 

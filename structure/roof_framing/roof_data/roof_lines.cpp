@@ -94,6 +94,7 @@ int EdgeCovered(const RoofDataRun& run, int f, Candidate& c, std::vector<FaceEdg
 }
 
 void RowEndOrder(RoofDataRun& run, int r) {
+    if (r == 0) return;  // left out past the file's rows
     auto& t = run.rows;
     if (t(1, r) > t(4, r)) {
         for (int k = 1; k <= 3; ++k) std::swap(t(k, r), t(k + 3, r));
@@ -148,6 +149,10 @@ void FaceLines(RoofDataRun& run) {
                                                      wall ? roof_kind::WallAbutment : roof_kind::Ridge, c.a8, h});
                         RowEndOrder(run, r);
                         if (wall) return;
+                        if (r == 0) {
+                            ++run.rowsLeftOut[roof_kind::RidgeBeam];  // its twin goes with it
+                            return;
+                        }
                         const int t2 = run.appendRow({0, run.rows(1, r), run.rows(2, r), run.rows(3, r), run.rows(4, r),
                                                       run.rows(5, r), run.rows(6, r), roof_kind::RidgeBeam,
                                                       int(base::Mod(c.a8, 10)), h});
@@ -162,7 +167,9 @@ void FaceLines(RoofDataRun& run) {
             const int r = run.appendRow({0, base::CInt(c.p1.x), base::CInt(c.p1.y), base::CInt(c.p1.z),
                                          base::CInt(c.p2.x), base::CInt(c.p2.y), base::CInt(c.p2.z), c.kind, c.a8, h});
             RowEndOrder(run, r);
-            if (c.kind == roof_kind::Ridge) {
+            if (c.kind == roof_kind::Ridge && r == 0) {
+                ++run.rowsLeftOut[roof_kind::RidgeBeam];  // past the file's rows: its twin goes with it
+            } else if (c.kind == roof_kind::Ridge) {
                 const int t = run.appendRow({0, run.rows(1, r), run.rows(2, r), run.rows(3, r), run.rows(4, r),
                                              run.rows(5, r), run.rows(6, r), roof_kind::RidgeBeam,
                                              int(base::Mod(c.a8, 10)), h});

@@ -409,7 +409,7 @@ void RidgeBeamsOverTheWalls(RoofDataRun& run) {
     std::vector<std::array<int, 10>> kept;
     std::vector<int> faces;
     bool dropped = false;
-    for (int r = 1; r <= std::min(run.rowLast, MaxRows); ++r) {
+    for (int r = 1; r <= std::min(run.rowLast, run.rows.UBound(2)); ++r) {
         std::array<int, 10> v{};
         for (int f = 1; f <= 9; ++f) v[size_t(f)] = run.rows(f, r);
         const int floor = int(base::Mod(v[8], 10));

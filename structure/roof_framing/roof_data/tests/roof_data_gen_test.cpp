@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
+#include "platform/msgbox.h"
 #include "shared/file_names.h"
 #include "structure/roof_framing/koya.h"
 #include "structure/roof_framing/koya_roof_data.h"
@@ -1220,4 +1221,112 @@ TEST(RoofDataOverlappingRoofs, AWingRisingThroughAHipGablesLongFaceMeetsItInVall
             if (e.kind() == roof_kind::Valley) valleys += RoofSlopedLength(e, 1820);
         EXPECT_NEAR(valleys, 2 * std::hypot(91 * std::sqrt(2.0), 45.5), 1.0);
     }
+}
+
+namespace {
+
+// The counts of each element kind of a ".K7" as an independent reader
+// decodes it ("kind count" lines, "records n" the header's record count,
+// "length n" the file's records after the header).
+QString K7Kinds(const QString& k7) {
+    static const char* const script = R"(
+import struct, sys, collections
+data = open(sys.argv[1], 'rb').read()
+n = struct.unpack_from('<h', data, 0)[0]
+kinds = collections.Counter()
+for r in range(1, len(data) // 256):
+    for e in range(14):
+        v = struct.unpack_from('<9h', data, r * 256 + e * 18)
+        if v[6] >= 1: kinds[v[6]] += 1
+print('records', n)
+print('length', len(data) // 256 - 1)
+for k in sorted(kinds): print(k, kinds[k])
+)";
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), k7});
+    EXPECT_TRUE(py.waitForFinished(20000));
+    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    return QString::fromUtf8(py.readAllStandardOutput());
+}
+
+// The three-floor fixture house, its roof rings numbered as faces, tiled
+// n x n and loaded as 小屋伏図作成 loads it; its roof data generated.
+struct TiledRoofData {
+    explicit TiledRoofData(int n) {
+        const projgen::House one = projgen::ParseHouse(QString::fromUtf8(testing_support::ReadAll(
+            testing_support::SourceFile(QStringLiteral("tools/projgen/houses/three_floor.txt")))));
+        projgen::WriteHouse(projgen::TileHouse(projgen::NumberRoofRings(one), n, n), folder.dataPath());
+        for (const char* name : {"KSIZE.K", "ZAISET.K", "ZAI01.K"})
+            QFile::copy(testing_support::BuildProgramFolder() + QLatin1String(name), folder.file(QLatin1String(name)));
+        ResetStartState();
+        InitTables();
+        StructStringTable(1) = folder.dataPath();
+        ProjectCode = one.code;
+        StructDrawState = 4;
+        StructFileRequest = 5;
+        KozoLoad();
+        base::SetReporter([this](int e) {
+            errors.append(e);
+            return base::TrapAnswer::Leave;
+        });
+        YaneDataGen();
+        base::SetReporter({});
+        k7 = folder.dataPath() + one.code + ".K7";
+    }
+    platform::ScriptedMsgBoxes boxes;
+    testing_support::TempProgramFolder folder;
+    QList<int> errors;
+    QString k7;
+};
+
+}  // namespace
+
+// The three-floor house tiled 4 x 4 needs more rows (2256) than the first
+// work table holds (2000): the rows grow with the house and the file holds
+// them all, every kind sixteen times the house's own, as an independent
+// reader counts them. The one message is that of the totals past 16 bits
+// (stored 0, named); no row is left out.
+TEST(RoofDataLargeHouse, TheTiledHouseIsWrittenWhole) {
+    const TiledRoofData one(1);
+    ASSERT_TRUE(one.errors.isEmpty());
+    const QStringList single = K7Kinds(one.k7).split(u'\n', Qt::SkipEmptyParts);
+    const TiledRoofData tiled(4);
+    EXPECT_TRUE(tiled.errors.isEmpty()) << tiled.errors.size();
+    const QStringList lines = K7Kinds(tiled.k7).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0].mid(8), lines[1].mid(7));  // the header's count is the file's
+    std::map<int, int> mine, sixteen;
+    for (const QString& l : single.mid(2)) sixteen[l.section(u' ', 0, 0).toInt()] = 16 * l.section(u' ', 1, 1).toInt();
+    int total = 0;
+    for (const QString& l : lines.mid(2)) total += mine[l.section(u' ', 0, 0).toInt()] = l.section(u' ', 1, 1).toInt();
+    EXPECT_EQ(mine, sixteen);
+    EXPECT_GT(total, RowsAtStart);
+    ASSERT_EQ(tiled.boxes.shown().size(), 1);
+    EXPECT_TRUE(tiled.boxes.shown()[0].text.startsWith(QStringLiteral("次の数量は屋根データに記録できる大きさを超えるため")))
+        << tiled.boxes.shown()[0].text.toStdString();
+    EXPECT_FALSE(tiled.boxes.shown()[0].text.contains(QStringLiteral("記録しませんでした")));
+}
+
+// Rows past what the file can hold are left out, counted by kind (a ridge's
+// beam twin goes with it) and named in the message; the rows kept pack into
+// the most records the header's 16-bit count holds.
+TEST(RoofDataRows, RowsPastTheFileAreLeftOutCountedAndNamed) {
+    RoofDataRun run;
+    for (int r = 1; r <= MaxRows; ++r) ASSERT_EQ(run.appendRow({0, r % 1000, 0, 5000, r % 1000 + 10, 0, 5000, 13, 1, 0}), r);
+    EXPECT_EQ(run.appendRow({0, 0, 0, 5000, 10, 0, 5000, 13, 1, 0}), 0);
+    EXPECT_EQ(run.appendRow({0, 0, 0, 5000, 10, 0, 5000, 13, 1, 0}), 0);
+    EXPECT_EQ(run.appendRow({0, 5, 5, 5000, 0, 0, 0, 14, 1, 0}), 0);
+    EXPECT_EQ(run.appendRow({0, 0, 0, 5000, 10, 0, 5000, 9, 1, 0}), 0);
+    EXPECT_EQ(run.rowLast, MaxRows);
+    EXPECT_EQ(RowsLeftOutText(run),
+              QStringLiteral("屋根データに記録できる線の数（%1 本）を超えたため、次の 4 本を記録しませんでした。\n"
+                             "垂木 2 本、小屋束 1 本、その他の線 1 本")
+                  .arg(MaxRows));
+    const std::vector<RoofDataElement> rows = Rows(run);
+    EXPECT_EQ(int(rows.size()), MaxRows);
+    const QByteArray file = PackRoofData(rows, run.rowLast + 1, {});
+    const RoofDataHeader h{RoofDataRecord::unpack(file.left(256))};
+    EXPECT_EQ(h.elementRecords(), 32767);
+    EXPECT_EQ(file.size(), 256 * (32767 + 1));
+    EXPECT_TRUE(RowsLeftOutText(RoofDataRun{}).isEmpty());
 }

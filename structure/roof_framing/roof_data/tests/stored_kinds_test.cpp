@@ -120,3 +120,52 @@ TEST_F(StoredRoofKinds, AWallLineTheUserSetByHandStaysAWallLine) {
     EXPECT_EQ(kinds[roof_kind::Eaves], 1);
     EXPECT_EQ(kinds[roof_kind::WallAbutment], 1);
 }
+
+// A ベランダ of floor 2 beyond the south eave of floor 2's gable (the box of
+// fixtures/veranda_beside_eave.txt), the eave stored 壁付: the ベランダ is a
+// floor open to the sky with no walls, nothing rises beyond the eave, and the
+// roof data frames it as an eave; the take-off orders gutters along both
+// eaves (2 x 910 cm) and no flashing. A walled 洋室 in its place rises beyond
+// the eave: a wall line, 910 cm of flashing, one eave's gutter.
+TEST_F(StoredRoofKinds, AnEaveBesideTheFloorsOwnVerandaIsAnEave) {
+    struct Case {
+        const char* what;
+        const char* room;  // the south room of floor 2
+        int eaves, walls;  // floor 2's outline rows of kind 1 and 6
+        double gutter, flashing;  // cm
+    };
+    const Case cases[] = {
+        {"a ベランダ beyond the eave", "room 0 2880 4800 3840 18", 2, 0, 2 * 910, 0},
+        {"a 洋室 beyond the eave", "room 0 2880 4800 3840 3\nwall 0 3840 4800 3840", 1, 1, 910, 910},
+    };
+    const QString fixture = QString::fromUtf8(testing_support::ReadAll(
+        testing_support::SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/veranda_beside_eave.txt"))));
+    ASSERT_TRUE(fixture.contains(QStringLiteral("room 0 2880 4800 3840 18")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        QString text = fixture;
+        text.replace(QStringLiteral("room 0 2880 4800 3840 18"), QString::fromUtf8(c.room));
+        const QString house = tp.path() + "veranda.txt";
+        testing_support::WriteAll(house, text.toUtf8());
+        projgen::GenerateProject(house, tp.dataPath());
+        ProjectCode = QStringLiteral("VERAN1");
+        KozoPlanRead();
+        YaneDataGen();
+        EXPECT_TRUE(errors.empty());
+        const RoofData d = ReadRoofData(tp.dataPath() + "VERAN1.K7");
+        std::map<int, int> kinds;
+        for (const RoofDataElement& e : d.elements())
+            if (e.floor() == 2) ++kinds[e.kind()];
+        EXPECT_EQ(kinds[roof_kind::Eaves], c.eaves);
+        EXPECT_EQ(kinds[roof_kind::WallAbutment], c.walls);
+        YaneInputs in;
+        in.moduleSize = 1820;
+        in.elements = d.elements();
+        YaneRun run(in);
+        RoofEdgeRows(run);
+        AbutmentRows(run);
+        EXPECT_NEAR(run.eavesTotal, c.gutter, 1);
+        EXPECT_NEAR(run.abutmentTotal, c.flashing, 1);
+    }
+}
