@@ -207,9 +207,8 @@ BENCHMARK(BM_YaneDataGenThreeFloor)->Unit(benchmark::kMillisecond);
 
 // The same house tiled 1 x 1, 2 x 2 and 4 x 4 (growth in processor time as
 // BM_YaneDataGenGrowth; "boxes" the messages the runs showed). The 4 x 4
-// house needs more rows than the roof data holds (MaxRows): its run stops
-// with error 9 and writes nothing, so "growth" is that of a cut run and
-// only "growth4" compares whole ones.
+// house needs more rows than the first work table (2240 of 2000): the table
+// grows and every run is written whole ("errors_16x" stays 0).
 void BM_YaneDataGenTiledGrowth(benchmark::State& state) {
     platform::ScriptedMsgBoxes boxes;
     static const RoofHouse houses[3] = {RoofHouse(1), RoofHouse(2), RoofHouse(4)};

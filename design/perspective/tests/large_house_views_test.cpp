@@ -451,9 +451,8 @@ TEST(LargeHouseGrowth, RoofLineWallStretchesWorkGrowsAsTheHouse) {
 // rings numbered: the judging's station tests ask the rooms and elements
 // filed near each station; trying every room and element at every station
 // (the check that the count can fail) grows as the house squared, 15.5 and
-// 15.9. Filed, the rows tried still grow faster than the house (8.8 and
-// 12.8 today): the bounds hold them there until the tidy-up's lookups are
-// made to grow as the house.
+// 15.9. Filed, the rows tried grow as the house (4.0 and 4.0; 8.4 and 12.4
+// while a column was filed as a line from its post to the plan's origin).
 TEST(LargeHouseGrowth, RoofTidyWorkGrowsAsTheHouse) {
     for (const bool overAll : {false, true}) {
         SCOPED_TRACE(overAll);
@@ -477,8 +476,8 @@ TEST(LargeHouseGrowth, RoofTidyWorkGrowsAsTheHouse) {
             return shared::RoofJudgingRowsTried - before;
         });
         if (!overAll) {
-            EXPECT_LE(g.first, 10.0);
-            EXPECT_LE(g.second, 14.0);
+            EXPECT_LE(g.first, 5.0);
+            EXPECT_LE(g.second, 5.0);
         } else {
             EXPECT_GT(g.second, 15.0);
         }
