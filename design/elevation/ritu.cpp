@@ -60,11 +60,25 @@ RoofPlanCopy CopyRoof() {
     std::vector<shared::RoofLineFields> records(static_cast<size_t>(nl));
     for (int n = 1; n <= nl; ++n)
         for (int f = 1; f <= 9; ++f) records[size_t(n - 1)][size_t(f - 1)] = r.lines[n][f];
-    if (shared::TurnRoofLineCorners(records, size_t(std::max(0, lineHi - nl)))) {
+    std::vector<shared::TurnedRoofCorner> turned;
+    if (shared::TurnRoofLineCorners(records, size_t(std::max(0, lineHi - nl)), &turned)) {
         r.lines.resize(records.size() + 1);
         for (size_t n = 1; n <= records.size(); ++n)
             for (int f = 1; f <= 9; ++f) r.lines[n][f] = records[n - 1][size_t(f - 1)];
         r.lineNext = int(records.size()) + 1;
+    }
+    // And the faces' tile lines with them: none left standing over the
+    // lower slope at such a corner, the lower slope's run on to the hip.
+    if (!turned.empty()) {
+        std::vector<shared::RoofLineFields> tiles(static_cast<size_t>(nf));
+        for (int n = 1; n <= nf; ++n)
+            for (int f = 1; f <= 9; ++f) tiles[size_t(n - 1)][size_t(f - 1)] = r.faces[n][f];
+        if (shared::TurnRoofTileCorners(tiles, turned, size_t(std::max(0, faceHi - nf)))) {
+            r.faces.resize(tiles.size() + 1);
+            for (size_t n = 1; n <= tiles.size(); ++n)
+                for (int f = 1; f <= 9; ++f) r.faces[n][f] = tiles[n - 1][size_t(f - 1)];
+            r.faceNext = int(tiles.size()) + 1;
+        }
     }
     return r;
 }

@@ -315,7 +315,7 @@ void ReportUnprojected(const WorkModel& m, bool hiddenLines) {
 void GaiModel(WorkModel& m) {
     base::Trap trap;
     // Working copies of the roof plan: the passes mark records as they go.
-    base::Table<int16_t, 3> outline = RoofPlanData.lines;
+    base::Table<int16_t, 3> outline = RoofPlanData.lines, tiles = RoofPlanData.faces;
     int outlineNext = 1, tileNext = 1, roofFaces = 1;
     PlanExtents ext;
     m.Clear();
@@ -333,12 +333,24 @@ void GaiModel(WorkModel& m) {
             std::vector<shared::RoofLineFields> records(static_cast<size_t>(outlineNext - 1));
             for (int n = 1; n < outlineNext; ++n)
                 for (int f = 1; f <= 9; ++f) records[size_t(n - 1)][size_t(f - 1)] = outline(1, f, n);
-            if (shared::TurnRoofLineCorners(records, size_t(outline.UBound(3) - (outlineNext - 1)))) {
+            std::vector<shared::TurnedRoofCorner> turned;
+            if (shared::TurnRoofLineCorners(records, size_t(outline.UBound(3) - (outlineNext - 1)), &turned)) {
                 for (size_t n = 1; n <= records.size(); ++n) {
                     for (int f = 1; f <= 9; ++f) outline(1, f, int(n)) = records[n - 1][size_t(f - 1)];
                     if (int(n) >= outlineNext) outline(1, 10, int(n)) = 0;
                 }
                 outlineNext = int(records.size()) + 1;
+            }
+            // The tile lines turned with them: none over the lower slope.
+            if (!turned.empty() && tileNext > 1) {
+                std::vector<shared::RoofLineFields> t(static_cast<size_t>(tileNext - 1));
+                for (int n = 1; n < tileNext; ++n)
+                    for (int f = 1; f <= 9; ++f) t[size_t(n - 1)][size_t(f - 1)] = tiles(1, f, n);
+                if (shared::TurnRoofTileCorners(t, turned, size_t(tiles.UBound(3) - (tileNext - 1)))) {
+                    for (size_t n = 1; n <= t.size(); ++n)
+                        for (int f = 1; f <= 9; ++f) tiles(1, f, int(n)) = t[n - 1][size_t(f - 1)];
+                    tileNext = int(t.size()) + 1;
+                }
             }
         }
     });
@@ -354,7 +366,7 @@ void GaiModel(WorkModel& m) {
     });
     if (trap.left()) return;
     trap.step([&] { GaiRoofLines(m, outline, outlineNext, ModuleSize > 0 ? ModuleSize : 1820, false, &walls); });
-    trap.step([&] { GaiKawara(m, RoofPlanData.faces, tileNext); });
+    trap.step([&] { GaiKawara(m, tiles, tileNext); });
     trap.step([&] { GaiSideChk(plan); });
     trap.step([&] { GaiPorch(m, plan); });
     trap.step([&] { ext = GaiKabe(m, plan); });

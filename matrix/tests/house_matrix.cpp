@@ -139,7 +139,6 @@ constexpr const char* kPartitionOnRidge = "partition on a ridge line";
 constexpr const char* kPorchAndEave = "porch roof and eave meeting on a wall";
 constexpr const char* kSeamWindow = "interior elevation window on a seam";
 constexpr const char* kHiddenLines = "hidden lines";
-constexpr const char* kShortHipFoot = "a short hip's checked station within its capped foot's trim";
 constexpr const char* kOverlapValleys = "valleys of roofs entered over each other differ in 3D and the roof data";
 constexpr const char* kLevelValley = "a level valley of the 3D roof the roof data holds as neither";
 constexpr const char* kWallLineOnRidge = "a roof data wall line where the 3D roof has a ridge";
@@ -151,20 +150,17 @@ constexpr const char* kSlotUnderVerge = "open slot at a higher roof's edge";
 // named by its class. When a mend lands, its pins hold nothing and the test
 // fails ("nothing breaks at ...") until they are taken out.
 static const std::vector<KnownFault> kKnownFaults = {
-    {"seed_10009", kHipCaps, "3D export", {"the hip (7280,7350)-(7520,7590) "}, kShortHipFoot,
-     "a 3D hip of 240 units at an eaves corner: its station three quarters along lies 60 units from the free foot, inside the 70 units the cap is trimmed in there"},
     {"seed_7", kRoofDataAs3d, "roof data", {"roof data valley (1100,3450)-(1100,4290)", "the 3D roof's low edge (1100,3450)-(1100,3630)"},
      kOverlapValleys,
      "the porch's and the wing's faces meet at x 1100 from the main roof's valleys at (1100,3450) on, both at one height there, but the "
      "3D export reads the porch piece's edge from 3450 to 3630 as a low edge in the open, not a valley"},
     {"seed_18", kRoofDataAs3d, "roof data", {"roof data wall line (4880,3270)-(4880,4470)"}, kWallLineOnRidge,
      "the roof data stores a wall line where the 3D roof's two faces meet in a ridge"},
-    {"seed_14", kRoofDataAs3d, "roof data", {"roof data ridge (5148,2310)-(6080,2310)"}, kLeanToRidge,
-     "the floor-2 lean-to's high edge along floor 3 kept as a ridge where the 3D roof has none"},
-    {"seed_14", kTakeoffCounts, "take-off roof rows", {"棟瓦 listed 32.7 m"}, kLeanToRidge, "棟瓦 counts the kept ridge"},
     {"seed_15", kRoofDataAs3d, "roof data", {"the 3D roof's valley (6080,3270)-(6560,3270)"}, kLevelValley,
      "two roofs meet at a level line in 3D where the roof data has neither a valley nor eaves"},
-    {"seed_15", kTakeoffCounts, "take-off roof rows", {"棟瓦 listed 15.8 m"}, kLevelValley, "棟瓦 beside the level valley"},
+    {"seed_15", kTakeoffCounts, "take-off roof rows", {"棟瓦 listed 13.1 m"}, kLevelValley,
+     "棟瓦 beside the level valley: the roof data keeps the south lean-to's high edge (6108,2310)-(6560,2310) as a ridge "
+     "where it runs on under the wing's gable ridge (the 3D roof hides it there)"},
     {"HOUSE4", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
     {"HOUSE4_judged", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},

@@ -20,9 +20,14 @@ Prints
                      from, "high" a level edge it falls from, "sloped"; H 1
                      where another face of the top lies over its middle or
                      stands higher beside it
+  line K x1 y1 z1 x2 y2 z2   a ridge (K 3) or hip (K 4) whole: its creases
+                     joined end to end where they run on along one line
+                     (the faces split a hip where other lines meet it)
   cap K i t C        station t of crease i (its order in the list): C 1
                      when a sloping face that is not the top lies over the
                      line within 500 mm above it (its cap), else 0
+  linecap K i t C    the same for station t of line i (its order among the
+                     lines)
   query i t C        the same for station t of query line i
 
 QUERIES is a file of lines "x1 y1 z1 x2 y2 z2" (plan units, mm): lines of
@@ -255,11 +260,50 @@ def main():
                 return 1
         return 0
 
+    # The ridges and hips whole: a crease runs on into another of its kind
+    # that starts where it ends, in its direction.
+    def joins(p, q):
+        return math.hypot(p[0] - q[0], p[1] - q[1]) <= 1 and abs(p[2] - q[2]) <= 1
+
+    def direction(a, b):
+        l = math.sqrt(sum((b[i] - a[i]) ** 2 for i in range(3)))
+        return [(b[i] - a[i]) / l for i in range(3)]
+
+    lines = [[kind, a, b] for kind, a, b in creases if kind != 5]
+    merged = True
+    while merged:
+        merged = False
+        for i in range(len(lines)):
+            for j in range(len(lines)):
+                if i == j or lines[i][0] != lines[j][0]:
+                    continue
+                ki, ai, bi = lines[i]
+                kj, aj, bj = lines[j]
+                # orient j to start where i ends
+                if joins(bi, bj):
+                    aj, bj = bj, aj
+                if not joins(bi, aj):
+                    continue
+                u, v = direction(ai, bi), direction(aj, bj)
+                if sum(u[k] * v[k] for k in range(3)) < math.cos(math.radians(0.5)):
+                    continue
+                lines[i] = [ki, ai, bj]
+                del lines[j]
+                merged = True
+                break
+            if merged:
+                break
     for i, (kind, a, b) in enumerate(creases):
         if kind == 5 or math.hypot(b[0] - a[0], b[1] - a[1]) < 100:
             continue
         for t in (0.25, 0.5, 0.75):
             print("cap %d %d %.2f %d" % (kind, i, t, capped(a, b, t)))
+    for i, (kind, a, b) in enumerate(lines):
+        print("line %d %s %s" % (kind, out(a), out(b)))
+        if math.hypot(b[0] - a[0], b[1] - a[1]) < 100:
+            continue
+        for t in (0.25, 0.5, 0.75):
+            print("linecap %d %d %.2f %d" % (kind, i, t, capped(a, b, t)))
     for i, q in enumerate(queries):
         a = (q[0] * mm, q[1] * mm, q[2])
         b = (q[3] * mm, q[4] * mm, q[5])

@@ -160,7 +160,8 @@ void ReadRoofModel(const House& h, HouseRun& run, const cg3d::CgModel& model, co
                                        QString::number(double(centreZ), 'g', 9), queries});
     std::map<std::pair<int, int>, int> queried;  // (hip, station) -> capped
     std::vector<std::pair<size_t, bool>> crossCaps;
-    std::map<int, std::vector<std::pair<double, int>>> creaseCaps;  // crease -> (t, capped)
+    std::map<int, std::vector<std::pair<double, int>>> creaseCaps, lineCaps;  // crease, whole line -> (t, capped)
+    std::vector<Line3> wholeLines;  // the ridges and hips, their creases joined along one line
     for (const QString& line : out) {
         const QStringList w = line.split(u' ', Qt::SkipEmptyParts);
         if (w.value(0) == QLatin1String("error")) {
@@ -170,12 +171,15 @@ void ReadRoofModel(const House& h, HouseRun& run, const cg3d::CgModel& model, co
         if (w.value(0) == QLatin1String("area") && w.size() == 2) reading.area = w[1].toDouble();
         else if (w.value(0) == QLatin1String("soffit") && w.size() == 2) reading.soffit = w[1].toDouble();
         else if (w.value(0) == QLatin1String("crease") && w.size() == 8) reading.creases.push_back({w[1].toInt(), Point(w, 2), Point(w, 5)});
+        else if (w.value(0) == QLatin1String("line") && w.size() == 8) wholeLines.push_back({w[1].toInt(), Point(w, 2), Point(w, 5)});
         else if (w.value(0) == QLatin1String("free") && w.size() == 9) {
             Line3 l{w[1] == QLatin1String("low") ? 0 : w[1] == QLatin1String("high") ? 1 : 2, Point(w, 2), Point(w, 5)};
             l.hidden = w[8] == QLatin1String("1");
             reading.free.push_back(l);
         } else if (w.value(0) == QLatin1String("cap") && w.size() == 5)
             creaseCaps[w[2].toInt()].push_back({w[3].toDouble(), w[4].toInt()});
+        else if (w.value(0) == QLatin1String("linecap") && w.size() == 5)
+            lineCaps[w[2].toInt()].push_back({w[3].toDouble(), w[4].toInt()});
         else if (w.value(0) == QLatin1String("query") && w.size() == 4)
             queried[{w[1].toInt(), int(std::lround(w[2].toDouble() * 4))}] = w[3].toInt();
     }
@@ -184,18 +188,51 @@ void ReadRoofModel(const House& h, HouseRun& run, const cg3d::CgModel& model, co
         return;
     }
     // Every hip of the 3-D roof (a sloping convex line where two slab tops
-    // meet, 200 units or more) capped at a quarter, half and three quarters.
+    // meet, 200 units or more) capped at a quarter, half and three quarters,
+    // each piece of it between the lines meeting it and the hip whole. A
+    // cap ends short of the hip's ends (at the eaves' corner some 100
+    // units): on a piece of a longer hip, a station that near the whole
+    // hip's end is not judged.
+    constexpr double kCapEnd = 120;  // plan units
+    const auto wholeOf = [&](const Line3& c) -> const Line3* {
+        for (const Line3& l : wholeLines) {
+            if (l.kind != c.kind) continue;
+            const double dx = l.b[0] - l.a[0], dy = l.b[1] - l.a[1], len = std::hypot(dx, dy);
+            if (len < 1) continue;
+            const auto off = [&](const std::array<double, 3>& p) { return std::abs((p[0] - l.a[0]) * dy - (p[1] - l.a[1]) * dx) / len; };
+            const auto at = [&](const std::array<double, 3>& p) { return ((p[0] - l.a[0]) * dx + (p[1] - l.a[1]) * dy) / len; };
+            if (off(c.a) <= 1 && off(c.b) <= 1 && std::min(at(c.a), at(c.b)) >= -1 && std::max(at(c.a), at(c.b)) <= len + 1) return &l;
+        }
+        return nullptr;
+    };
+    const auto judge = [&](const Line3& c, const std::vector<std::pair<double, int>>& stations, const Line3* whole) {
+        if (c.kind != 4 || std::hypot(c.b[0] - c.a[0], c.b[1] - c.a[1]) < 200) return;
+        ++caps.checked;
+        for (const auto& [t, capped] : stations) {
+            if (capped) continue;
+            if (whole) {
+                const double x = c.a[0] + t * (c.b[0] - c.a[0]), y = c.a[1] + t * (c.b[1] - c.a[1]);
+                const double nearEnd = std::min(std::hypot(x - whole->a[0], y - whole->a[1]), std::hypot(x - whole->b[0], y - whole->b[1]));
+                if (nearEnd < kCapEnd) continue;
+            }
+            std::ostringstream o;
+            o << "the hip " << Where(c.a, c.b) << " of the 3D roof: no cap at " << t << " along it";
+            caps.breaks.push_back(o.str());
+            break;
+        }
+    };
     for (const auto& [i, stations] : creaseCaps) {
         const Line3& c = reading.creases[size_t(i)];
-        if (c.kind != 4 || std::hypot(c.b[0] - c.a[0], c.b[1] - c.a[1]) < 200) continue;
-        ++caps.checked;
-        for (const auto& [t, capped] : stations)
-            if (!capped) {
-                std::ostringstream o;
-                o << "the hip " << Where(c.a, c.b) << " of the 3D roof: no cap at " << t << " along it";
-                caps.breaks.push_back(o.str());
-                break;
-            }
+        const Line3* whole = wholeOf(c);
+        const bool piece = whole && whole->plan(model.ModuleSize) > c.plan(model.ModuleSize) + 1;
+        judge(c, stations, piece ? whole : nullptr);
+    }
+    for (const auto& [i, stations] : lineCaps) {
+        if (size_t(i) >= wholeLines.size()) continue;
+        const Line3& l = wholeLines[size_t(i)];
+        bool split = false;  // the hip whole is judged above when it is one piece
+        for (const Line3& c : reading.creases) split = split || (wholeOf(c) == &l && c.plan(model.ModuleSize) + 1 < l.plan(model.ModuleSize));
+        if (split) judge(l, stations, nullptr);
     }
     // No cap over a stretch of a roof-plan hip where the 3-D roof has no
     // hip (the storey above or a higher roof covers it), 150 units or more

@@ -72,7 +72,7 @@ bool Inside(const std::vector<std::array<double, 3>>& poly, double x, double y) 
 
 }  // namespace
 
-bool TurnRoofLineCorners(std::vector<RoofLineFields>& lines, std::size_t room) {
+bool TurnRoofLineCorners(std::vector<RoofLineFields>& lines, std::size_t room, std::vector<TurnedRoofCorner>* turned) {
     // The faces, by floor and number.
     std::map<std::pair<int, int>, RecordFace> byNumber;
     for (std::size_t r = 0; r < lines.size(); ++r) {
@@ -119,6 +119,7 @@ bool TurnRoofLineCorners(std::vector<RoofLineFields>& lines, std::size_t room) {
             const RecordFace& low = faces[size_t(turn.lower)];
             const shared::geometry::RoofPlane& lower = pieces[size_t(turn.lower)].plane;
             const PlanPolygon& t = turn.turned;
+            if (turned) turned->push_back({floor, high.number, low.number, t, lower});
             const auto code = [&](double x, double y) { return base::CInt(-lower(x, y)); };
             std::vector<std::size_t> freed;
             const auto put = [&](const RoofLineFields& v) {
@@ -199,6 +200,125 @@ bool TurnRoofLineCorners(std::vector<RoofLineFields>& lines, std::size_t room) {
                 put(q);
                 changed = true;
             }
+        }
+    }
+    return changed;
+}
+
+namespace {
+
+// The stretch [t0, t1] of the segment p + t (q - p), t in [0, 1], inside
+// the convex polygon `c`; false when it misses it (or only touches it).
+bool ClipToConvex(const PlanPolygon& c, double px, double py, double qx, double qy, double& t0, double& t1) {
+    t0 = 0, t1 = 1;
+    const double sg = shared::geometry::SignedArea(c) > 0 ? 1 : -1;
+    const double dx = qx - px, dy = qy - py;
+    for (std::size_t e = 0; e < c.size(); ++e) {
+        const auto& a = c[e];
+        const auto& b = c[(e + 1) % c.size()];
+        // Outward normal of the edge; inside where the distance is at most 0.
+        const double nx = sg * (b[1] - a[1]), ny = -sg * (b[0] - a[0]), nl = std::hypot(nx, ny);
+        if (nl == 0) continue;
+        const double at0 = (nx * (px - a[0]) + ny * (py - a[1])) / nl, rate = (nx * dx + ny * dy) / nl;
+        if (std::abs(rate) < 1e-12) {
+            if (at0 > 1e-6) return false;
+            continue;
+        }
+        const double cut = -at0 / rate;
+        if (rate > 0) t1 = std::min(t1, cut);
+        else t0 = std::max(t0, cut);
+    }
+    return t1 > t0;
+}
+
+}  // namespace
+
+bool TurnRoofTileCorners(std::vector<RoofLineFields>& tiles, const std::vector<TurnedRoofCorner>& turned,
+                         std::size_t room) {
+    constexpr double Shortest = 2;  // plan units: a shorter tile line is none
+    bool changed = false;
+    std::size_t appended = 0;
+    const auto on = [](const RoofLineFields& v, int face, int floor) {
+        return v[6] == face && v[7] % 10 == floor && (v[0] != v[3] || v[1] != v[4]);
+    };
+    for (const TurnedRoofCorner& c : turned) {
+        if (c.triangle.size() < 3) continue;
+        std::vector<std::size_t> freed;
+        const auto put = [&](const RoofLineFields& v) {
+            if (!freed.empty()) {
+                tiles[freed.back()] = v;
+                freed.pop_back();
+            } else if (appended < room) {
+                tiles.push_back(v);
+                ++appended;
+            }
+        };
+        // The higher face's lines: what lies over the triangle goes.
+        const std::size_t count = tiles.size();
+        for (std::size_t r = 0; r < count; ++r) {
+            const RoofLineFields old = tiles[r];
+            if (!on(old, c.high, c.floor)) continue;
+            const double rx = old[3] - old[0], ry = old[4] - old[1], rl = std::hypot(rx, ry);
+            double t0 = 0, t1 = 0;
+            if (!ClipToConvex(c.triangle, old[0], old[1], old[3], old[4], t0, t1) || (t1 - t0) * rl < Shortest) continue;
+            const auto piece = [&](double a, double b) {
+                RoofLineFields q = old;
+                q[0] = base::CInt(old[0] + a * rx), q[1] = base::CInt(old[1] + a * ry), q[2] = base::CInt(old[2] + a * (old[5] - old[2]));
+                q[3] = base::CInt(old[0] + b * rx), q[4] = base::CInt(old[1] + b * ry), q[5] = base::CInt(old[2] + b * (old[5] - old[2]));
+                return q;
+            };
+            tiles[r][6] = 0;
+            freed.push_back(r);
+            changed = true;
+            if (t0 * rl >= Shortest) put(piece(0, t0));
+            if ((1 - t1) * rl >= Shortest) put(piece(t1, 1));
+        }
+        // The lower face's lines run on over it: their direction and spacing.
+        const RoofLineFields* like = nullptr;
+        std::vector<double> offsets;
+        double ux = 0, uy = 0;
+        for (const RoofLineFields& v : tiles) {
+            if (!on(v, c.low, c.floor)) continue;
+            if (!like) {
+                const double l = std::hypot(v[3] - v[0], v[4] - v[1]);
+                like = &v, ux = -(v[4] - v[1]) / l, uy = (v[3] - v[0]) / l;
+            }
+            const double dx = v[3] - v[0], dy = v[4] - v[1];
+            if (std::abs(dx * ux + dy * uy) > 1e-3 * std::hypot(dx, dy)) continue;  // not parallel
+            offsets.push_back(v[0] * ux + v[1] * uy);
+        }
+        if (!like) continue;
+        std::sort(offsets.begin(), offsets.end());
+        double pitch = 0;
+        for (std::size_t i = 1; i < offsets.size(); ++i)
+            if (offsets[i] - offsets[i - 1] >= 1 && (pitch == 0 || offsets[i] - offsets[i - 1] < pitch)) pitch = offsets[i] - offsets[i - 1];
+        if (pitch < 1) continue;
+        const RoofLineFields tpl = *like;
+        const double vx = uy, vy = -ux;  // along the lines
+        double lo = 1e18, hi = -1e18, alo = 1e18, ahi = -1e18;
+        for (const auto& p : c.triangle) {
+            lo = std::min(lo, p[0] * ux + p[1] * uy), hi = std::max(hi, p[0] * ux + p[1] * uy);
+            alo = std::min(alo, p[0] * vx + p[1] * vy), ahi = std::max(ahi, p[0] * vx + p[1] * vy);
+        }
+        const double from = offsets.front();
+        for (double o = from + std::ceil((lo + 0.5 - from) / pitch) * pitch; o < hi - 0.5; o += pitch) {
+            bool there = false;  // a line of the face's own already on that offset over the triangle
+            for (const double a : offsets) there = there || std::abs(a - o) < 0.5;
+            if (there) continue;
+            const double px = o * ux + (alo - 1) * vx, py = o * uy + (alo - 1) * vy;
+            const double qx = o * ux + (ahi + 1) * vx, qy = o * uy + (ahi + 1) * vy;
+            double t0 = 0, t1 = 0;
+            if (!ClipToConvex(c.triangle, px, py, qx, qy, t0, t1)) continue;
+            const double x1 = px + t0 * (qx - px), y1 = py + t0 * (qy - py), x2 = px + t1 * (qx - px), y2 = py + t1 * (qy - py);
+            if (std::hypot(x2 - x1, y2 - y1) < Shortest) continue;
+            RoofLineFields q = tpl;
+            q[0] = base::CInt(x1), q[1] = base::CInt(y1), q[2] = base::CInt(-c.lowerPlane(x1, y1));
+            q[3] = base::CInt(x2), q[4] = base::CInt(y2), q[5] = base::CInt(-c.lowerPlane(x2, y2));
+            // Ordered as the face's own run (from its first end's side).
+            if ((tpl[3] - tpl[0]) * (q[3] - q[0]) + (tpl[4] - tpl[1]) * (q[4] - q[1]) < 0)
+                std::swap(q[0], q[3]), std::swap(q[1], q[4]), std::swap(q[2], q[5]);
+            put(q);
+            changed = true;
         }
     }
     return changed;

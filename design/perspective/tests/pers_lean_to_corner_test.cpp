@@ -17,6 +17,7 @@
 #include "design/elevation/elevation_work.h"
 #include "design/elevation/ritu.h"
 #include "design/perspective/tests/hidden_line_model.h"
+#include "design/project/design_model.h"
 #include "design/state.h"
 #include "design/testing/open_project.h"
 #include "design/testing/turned_listing.h"
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <vector>
 #include <tuple>
 #include <utility>
 
@@ -146,6 +149,103 @@ TEST_P(LeanToCorner, ElevationRoofLinesTakeTheHips) {
     }
     EXPECT_EQ(verges, 0) << "the south lean-to's verges along the outer sides";
     EXPECT_EQ(along(-480, 960, 900, 960) + along(3900, 960, 5280, 960), 0) << "the high edge past floor 2's corners";
+}
+
+// The roof plan's tile lines as the elevations and the exterior perspective
+// draw them: over each corner's triangle (where the side slope runs under
+// the south lean-to's plane) every tile line lies on the side slope, none
+// on the south lean-to's plane standing over it, and the side slope's run
+// on over the triangle.
+TEST_P(LeanToCorner, TileLinesOverTheCornerLieOnTheSideSlope) {
+    // The tile lines as the roof palette lays them on each face of the roof
+    // plan (the listing enters none): down the slope every 120 units, on
+    // the face's plane, its face's number and floor.
+    {
+        std::map<std::pair<int, int>, std::vector<std::array<double, 3>>> corners;  // (face, floor) -> record ends
+        for (int n = 1; n < RoofPlanNext(1, 1, 1); ++n) {
+            const int face = RoofPlanData.lines(1, 7, n) / 100, floor = RoofPlanData.lines(1, 8, n) % 10;
+            if (face < 1) continue;
+            for (const int o : {1, 4})
+                corners[std::pair{face, floor}].push_back({double(RoofPlanData.lines(1, o, n)), double(RoofPlanData.lines(1, o + 1, n)),
+                                                  double(RoofPlanData.lines(1, o + 2, n))});
+        }
+        int next = 1;
+        for (const auto& [key, c] : corners) {
+            double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+            for (const auto& p : c) x0 = std::min(x0, p[0]), y0 = std::min(y0, p[1]), x1 = std::max(x1, p[0]), y1 = std::max(y1, p[1]);
+            // Its plane (height code = a x + b y + k) through three corners spanning it.
+            double a = 0, b = 0, k = 0, best = 0;
+            for (size_t i = 0; i < c.size(); ++i)
+                for (size_t j = i + 1; j < c.size(); ++j)
+                    for (size_t l = j + 1; l < c.size(); ++l) {
+                        const double ux = c[j][0] - c[i][0], uy = c[j][1] - c[i][1], uz = c[j][2] - c[i][2];
+                        const double vx = c[l][0] - c[i][0], vy = c[l][1] - c[i][1], vz = c[l][2] - c[i][2];
+                        const double det = ux * vy - uy * vx;
+                        if (std::abs(det) <= best) continue;
+                        best = std::abs(det);
+                        a = (uz * vy - vz * uy) / det, b = (ux * vz - vx * uz) / det, k = c[i][2] - a * c[i][0] - b * c[i][1];
+                    }
+            ASSERT_GT(best, 0);
+            const bool alongX = std::abs(a) > std::abs(b);
+            for (double o = alongX ? y0 : x0; o <= (alongX ? y1 : x1) + 0.5; o += 120) {
+                const double ax = alongX ? x0 : o, ay = alongX ? o : y0, bx = alongX ? x1 : o, by = alongX ? o : y1;
+                const int v[9] = {int(ax), int(ay), int(std::lround(a * ax + b * ay + k)), int(bx), int(by),
+                                  int(std::lround(a * bx + b * by + k)), key.first, key.second, 3300};
+                for (int f = 0; f < 9; ++f) RoofPlanData.faces(1, f + 1, next) = static_cast<int16_t>(v[f]);
+                ++next;
+            }
+        }
+        RoofPlanNext(1, 1, 2) = static_cast<int16_t>(next);
+    }
+    // Whether a plan point of the house as entered lies in a corner's
+    // triangle, 12 units clear of its sides.
+    const auto inCorner = [](double x, double y) {
+        if (y > 960 - 12 || y < -480 + 12) return false;
+        return (x > -480 + 12 && x < y - 12) || (x < 5280 - 12 && x > 4800 - y + 12);
+    };
+    struct Tile {
+        double x1, y1, z1, x2, y2, z2;
+    };
+    const auto check = [&](const char* where, const std::vector<Tile>& tiles) {
+        SCOPED_TRACE(where);
+        int over = 0, on[2] = {0, 0};
+        for (const Tile& t : tiles)
+            for (int k = 0; k <= 16; ++k) {
+                const double s = k / 16.0;
+                const auto [px, py] = Back(t.x1 + s * (t.x2 - t.x1), t.y1 + s * (t.y2 - t.y1));
+                if (!inCorner(px, py)) continue;
+                const double z = t.z1 + s * (t.z2 - t.z1), want = el::HeightZ(SideSlopeMm(px), kModule);
+                if (std::abs(z - want) > 5) {
+                    if (over++ < 3)
+                        ADD_FAILURE() << "a tile line at plan (" << px << ", " << py << ") as entered, z " << z
+                                      << ", the side slope's " << want;
+                } else {
+                    ++on[px < 2400 ? 0 : 1];
+                }
+            }
+        EXPECT_EQ(over, 0);
+        EXPECT_GT(on[0], 0) << "the west side slope's tiles over its corner";
+        EXPECT_GT(on[1], 0) << "the east side slope's tiles over its corner";
+    };
+    {
+        const el::RoofPlanCopy roof = el::CopyRoof();
+        std::vector<Tile> tiles;
+        for (int n = 1; n < roof.faceNext; ++n) {
+            const auto& F = roof.faces[size_t(n)];
+            if (F[7] >= 1) tiles.push_back({double(F[1]), double(F[2]), double(F[3]), double(F[4]), double(F[5]), double(F[6])});
+        }
+        check("the elevations' copy", tiles);
+    }
+    {
+        WorkModel m;
+        ASSERT_TRUE(PrepareForHiddenLines(m));
+        std::vector<Tile> tiles;
+        for (int e = 1; e < m.edgeNext; ++e)
+            if (m.edges(7, e) % 1000 == 15)
+                tiles.push_back({double(m.edges(1, e)), double(m.edges(2, e)), double(m.edges(3, e)), double(m.edges(4, e)),
+                                 double(m.edges(5, e)), double(m.edges(6, e))});
+        check("the exterior perspective's model", tiles);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Turned, LeanToCorner, ::testing::Values(0, 1, 2, 3));
