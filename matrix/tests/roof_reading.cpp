@@ -17,7 +17,9 @@
 #include "shared/file_names.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QWidget>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -531,4 +533,93 @@ void CompareRoofData(const House& h, HouseRun& run, const QString& takeoffList) 
     if (rows.checked == 0) rows.notApplicable = "no roof line rows";
 }
 
+}  // namespace matrix
+
+// ---- the reader itself ----------------------------------------------------
+
+namespace matrix {
+namespace {
+
+// A roof slab's top in plan units (x, y) and mm over the ground (z), written
+// as 3-D DXF with its underside 150 mm below, as the export writes a slab,
+// for module 1820 and the plan's centre at the origin.
+struct Slab {
+    std::array<std::array<double, 3>, 4> corners;
+};
+
+QByteArray SlabsDxf(const std::vector<Slab>& slabs) {
+    QByteArray d = "0\nSECTION\n2\nENTITIES\n";
+    for (const Slab& s : slabs)
+        for (const double drop : {0.0, 150.0}) {
+            d += "0\n3DFACE\n8\n2\n";
+            for (int i = 0; i < 4; ++i) {
+                const auto& c = s.corners[size_t(i)];
+                d += QByteArray::number(10 + i) + '\n' + QByteArray::number(c[0] / 100 * 1820 / 96, 'f', 6) + '\n';
+                d += QByteArray::number(20 + i) + '\n' + QByteArray::number(-c[1] / 100 * 1820 / 96, 'f', 6) + '\n';
+                d += QByteArray::number(30 + i) + '\n' + QByteArray::number((c[2] - drop) / 10, 'f', 6) + '\n';
+            }
+        }
+    return d + "0\nENDSEC\n0\nEOF\n";
+}
+
+// What the reader says of the line x1 y1 - x2 y2 (plan units, either way
+// round, within a unit): the words before the points of each line of its
+// output on it, and after them for free edges.
+std::vector<std::string> ReadAbout(const std::vector<Slab>& slabs, std::array<double, 4> line) {
+    QTemporaryDir dir;
+    const QString dxf = dir.filePath(QStringLiteral("roof.dxf"));
+    testing_support::WriteAll(dxf, SlabsDxf(slabs));
+    std::vector<std::string> said;
+    for (const QString& out : RunScript(QStringLiteral("matrix/tests/roof_faces.py"), {dxf, QStringLiteral("1820"), QStringLiteral("0"), QStringLiteral("0")})) {
+        const QStringList w = out.split(u' ', Qt::SkipEmptyParts);
+        const int at = w.value(0) == QLatin1String("gutter") ? 1 : w.value(0) == QLatin1String("free") || w.value(0) == QLatin1String("crease") ? 2 : -1;
+        if (at < 0 || w.size() < at + 6) continue;
+        const double x1 = w[at].toDouble(), y1 = w[at + 1].toDouble(), x2 = w[at + 3].toDouble(), y2 = w[at + 4].toDouble();
+        const auto near = [](double a, double b, double c, double d) { return std::fabs(a - c) <= 1 && std::fabs(b - d) <= 1; };
+        const bool along = (near(x1, y1, line[0], line[1]) && near(x2, y2, line[2], line[3])) ||
+                           (near(x1, y1, line[2], line[3]) && near(x2, y2, line[0], line[1]));
+        if (!along) continue;
+        std::string s = w.mid(0, at).join(u' ').toStdString();
+        if (w[0] == QLatin1String("free")) s += ' ' + w.value(at + 6).toStdString();
+        said.push_back(s);
+    }
+    std::sort(said.begin(), said.end());
+    return said;
+}
+
+// A face rising north from a low edge (0,0)-(1000,0) at 3000 mm, pitch 10/10.
+const Slab kSteep{{{{0, 0, 3000}, {1000, 0, 3000}, {1000, -500, 3000 + 500 * 1820.0 / 960}, {0, -500, 3000 + 500 * 1820.0 / 960}}}};
+
+TEST(RoofReader, LowEdgesAndValleysAsTheRoofStands) {
+    const struct {
+        const char* what;
+        std::vector<Slab> slabs;
+        std::array<double, 4> line;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"two faces falling to a level valley, one drawn with its end a hair out of true",
+         {{{{{0, 0, 4000}, {1000, 0, 3000}, {1000, 1000, 3000}, {0, 1000, 4000}}}},
+          {{{{1000, 1000, 3000}, {2000, 1000, 4000}, {2000, 0, 4000}, {1000.05, 0, 3000}}}}},
+         {1000, 0, 1000, 1000},
+         {"crease 5"}},
+        {"a steep face's low edge in the open: its own rise hides nothing", {kSteep}, {0, 0, 1000, 0}, {"free low 0", "gutter"}},
+        {"the same under a roof a storey higher",
+         {kSteep, {{{{-200, 200, 7000}, {1200, 200, 7000}, {1200, -700, 7300}, {-200, -700, 7300}}}}},
+         {0, 0, 1000, 0},
+         {"free low 0", "gutter"}},
+        {"a face of the same plane cut off higher up, where another roof would meet it: no eaves",
+         {{{{{0, 0, 3000}, {500, 0, 3000}, {500, -500, 3000 + 500 * 1820.0 / 960}, {0, -500, 3000 + 500 * 1820.0 / 960}}}},
+          {{{{500, -200, 3000 + 200 * 1820.0 / 960}, {1000, -200, 3000 + 200 * 1820.0 / 960}, {1000, -500, 3000 + 500 * 1820.0 / 960},
+             {500, -500, 3000 + 500 * 1820.0 / 960}}}}},
+         {500, -200, 1000, -200},
+         {"free low 0"}},
+        {"the same under a roof entered over it, 300 mm higher",
+         {kSteep, {{{{-200, 200, 3300}, {1200, 200, 3300}, {1200, -200, 3500}, {-200, -200, 3500}}}}},
+         {0, 0, 1000, 0},
+         {"free low 1"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadAbout(c.slabs, c.line), c.said) << c.what;
+}
+
+}  // namespace
 }  // namespace matrix
