@@ -4,6 +4,8 @@ would measure on it, in plan units (960 to a module, y down the plan) and
 millimetres over the ground:
 
   roof_faces.py ROOF.DXF MODULE CENTRE_X CENTRE_Z [QUERIES]
+  roof_faces.py --boards SOFFITS.DXF   (prints "boards A", the level
+                     faces' area in m²: the soffit boards built alone)
 
 The roof's top: a slab's top and underside are the same plan polygon, one
 over the other; the higher of such a pair is the top. Faces with no such
@@ -23,6 +25,8 @@ Prints
   line K x1 y1 z1 x2 y2 z2   a ridge (K 3) or hip (K 4) whole: its creases
                      joined end to end where they run on along one line
                      (the faces split a hip where other lines meet it)
+  gutter x1 y1 z1 x2 y2 z2   a stretch of a low free edge no other face of
+                     the top lies over (40 mm either side): its eaves gutter
   cap K i t C        station t of crease i (its order in the list): C 1
                      when a sloping face that is not the top lies over the
                      line within 500 mm above it (its cap), else 0
@@ -40,7 +44,40 @@ from collections import defaultdict
 import ezdxf
 
 
+def boards(path):
+    # The soffit boards alone (a build of the soffits with nothing else):
+    # the level faces' area, m²; their upright sides left out.
+    total = 0.0
+    for e in ezdxf.readfile(path).modelspace():
+        if e.dxftype() != "3DFACE":
+            continue
+        ring = []
+        for n in ("vtx0", "vtx1", "vtx2", "vtx3"):
+            v = e.dxf.get(n)
+            p = (v[0], v[1], v[2])
+            if not ring or max(abs(p[k] - ring[-1][k]) for k in range(3)) > 1e-6:
+                ring.append(p)
+        if len(ring) > 1 and max(abs(ring[0][k] - ring[-1][k]) for k in range(3)) <= 1e-6:
+            ring.pop()
+        if len(ring) < 3:
+            continue
+        nx = ny = nz = 0.0
+        for i in range(len(ring)):
+            a, b = ring[i], ring[(i + 1) % len(ring)]
+            nx += (a[1] - b[1]) * (a[2] + b[2])
+            ny += (a[2] - b[2]) * (a[0] + b[0])
+            nz += (a[0] - b[0]) * (a[1] + b[1])
+        n = math.sqrt(nx * nx + ny * ny + nz * nz)
+        if n > 1e-12 and abs(nz) / n > 0.999:
+            total += n / 2
+    return total
+
+
 def main():
+    if sys.argv[1] == "--boards":
+        # the export's units are centimetres
+        print("boards %.4f" % (boards(sys.argv[2]) / 1e4))
+        return
     path, module, cx, cz = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4])
     queries = []
     if len(sys.argv) > 5:
@@ -151,7 +188,9 @@ def main():
             if l < 1:
                 continue
             ux, uy = (b[0] - a[0]) / l, (b[1] - a[1]) / l
-            if ux < -1e-9 or (abs(ux) <= 1e-9 and uy < 0):
+            # one way along each line: an upright line in plan drawn with
+            # its ends a hair apart in x keeps the way its twin has
+            if ux < -1e-3 or (abs(ux) <= 1e-3 and uy < 0):
                 ux, uy = -ux, -uy
             ang = math.atan2(uy, ux)
             off = -uy * a[0] + ux * a[1]
@@ -230,7 +269,7 @@ def main():
                     side = "low" if height(f, c[0], c[1]) > a[2] + 1 else "high"
                 else:
                     side = "sloped"
-                free.append((side, a, b))
+                free.append((side, a, b, e["f"]))
             s = max(s, hi)
             if s >= s1:
                 break
@@ -240,18 +279,68 @@ def main():
 
     for kind, a, b in creases:
         print("crease %d %s %s" % (kind, out(a), out(b)))
-    for side, a, b in free:
+    # The lowest level of each plane of the top.
+    lowest = {}
+
+    def planeKey(f):
+        p = f["ring"][0]
+        nx, ny, nz = f["n"]
+        return (round(nx * 300), round(ny * 300), round((nx * p[0] + ny * p[1] + nz * p[2]) / 20))
+
+    for f in top:
+        k = planeKey(f)
+        lowest[k] = min(lowest.get(k, 1e18), min(p[2] for p in f["ring"]))
+
+    def eavesOf(f):
+        return lowest[planeKey(f)]
+
+    def stands(fi, x, y, z):
+        # a face of the top other than face fi's own plane carried on
+        # stands over (x, y), 20 to 1500 mm over z (a roof a storey or more
+        # above is no cover: what lies under it stands in the open)
+        t = topAt(x, y)
+        return t is not None and max(z, height(top[fi], x, y)) + 20 < t < z + 1500
+
+    for side, a, b, fi in free:
         # under another face of the top, or beside one standing higher (a
-        # step down from a roof entered over it), 40 mm either side
+        # step down from a roof entered over it), 40 mm either side of its
+        # middle; the edge's own face (and a face in its plane) rises from
+        # a low edge by the pitch, which hides nothing
         m = [(a[i] + b[i]) / 2 for i in range(3)]
         l = math.hypot(b[0] - a[0], b[1] - a[1])
         nx, ny = -(b[1] - a[1]) / l, (b[0] - a[0]) / l
         hidden = 0
         for d in (0, 40, -40):
-            z = topAt(m[0] + nx * d, m[1] + ny * d)
-            if z is not None and z > m[2] + 20:
+            if stands(fi, m[0] + nx * d, m[1] + ny * d, m[2]):
                 hidden = 1
         print("free %s %s %s %d" % (side, out(a), out(b), hidden))
+        if side != "low":
+            continue
+        # The stretches of a low edge at its plane's eaves (the lowest
+        # level of the faces of the top in that plane: not a face cut off
+        # higher up where another roof meets it) that no face of the top
+        # covers (one over it 40 mm either side), judged every 100 mm or
+        # so: where the eaves carry a gutter, beside a higher roof or not.
+        if m[2] > eavesOf(top[fi]) + 20:
+            continue
+        n = max(1, int(math.ceil(l / 100)))
+
+        def covered(t):
+            q = [a[i] + t * (b[i] - a[i]) for i in range(3)]
+            return all(stands(fi, q[0] + nx * d, q[1] + ny * d, q[2]) for d in (40, -40))
+
+        flags = [covered((k + 0.5) / n) for k in range(n)]
+        k = 0
+        while k < n:
+            j = k
+            while j + 1 < n and flags[j + 1] == flags[k]:
+                j += 1
+            if not flags[k]:
+                t0, t1 = k / n, (j + 1) / n
+                p = [a[i] + t0 * (b[i] - a[i]) for i in range(3)]
+                q = [a[i] + t1 * (b[i] - a[i]) for i in range(3)]
+                print("gutter %s %s" % (out(p), out(q)))
+            k = j + 1
 
     def capped(a, b, t):
         x, y, z = (a[i] + t * (b[i] - a[i]) for i in range(3))

@@ -11,10 +11,15 @@
 #include "base/sjis.h"
 #include "base/testing/test_support.h"
 #include "cg3d/exchange/scene_files.h"
+#include "cg3d/roof/roof_tables.h"
+#include "cg3d/scene/scene_build.h"
 #include "cg3d/shell/plan_load.h"
 #include "shared/file_names.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QWidget>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,7 +45,9 @@ struct Line3 {
 struct RoofReading {
     int module = 1820;
     double area = 0, soffit = 0;  // m²
+    std::optional<double> boards;  // the soffit boards' area as the 3-D program builds them, m²
     std::vector<Line3> creases, free;
+    std::vector<Line3> gutters;  // the stretches of the low free edges no face of the top lies over
 };
 
 std::map<std::string, RoofReading>& Readings() {
@@ -155,6 +162,30 @@ void ReadRoofModel(const House& h, HouseRun& run, const cg3d::CgModel& model, co
                                   QByteArray::number(model.ModuleSize) + ' ' + QByteArray::number(double(centreX), 'g', 9) + ' ' +
                                       QByteArray::number(double(centreZ), 'g', 9));
     }
+    // The soffit boards, as the 3-D program builds them with its soffit
+    // option on (the build the matrix makes leaves them out): the roof
+    // plan read afresh, as the roof pass reads it, its soffits built alone
+    // and exported, their level faces measured by the reader.
+    {
+        cg3d::CgModel fresh;
+        cg3d::CgPlanLoad(fresh, run.data, QString::fromLatin1(h.code), run.programFolder);
+        QWidget view;
+        view.resize(160, 120);
+        cg3d::SceneModel scene;
+        scene.PlanCentre = {centreX, centreZ};
+        if (scene.wrapper().Init(&view)) {
+            scene.GroupMeshBuilder = scene.wrapper().CreateMeshBuilder();
+            cg3d::YaneUra(scene, fresh);
+            const QString soffits = run.data + QStringLiteral("soffit3d.dxf");
+            testing_support::WriteAll(soffits, cg3d::Dxf3DText(scene.GroupMeshBuilder.get(), model.ModuleSize));
+            if (const char* keep = std::getenv("MATRIX_KEEP_ROOF"))
+                QFile::copy(soffits, QString::fromLatin1(keep) + u'/' + QString::fromLatin1(h.name) + QStringLiteral("_soffit.dxf"));
+            for (const QString& line : RunScript(QStringLiteral("matrix/tests/roof_faces.py"), {QStringLiteral("--boards"), soffits})) {
+                const QStringList w = line.split(u' ', Qt::SkipEmptyParts);
+                if (w.size() == 2 && w[0] == QLatin1String("boards")) reading.boards = w[1].toDouble();
+            }
+        }
+    }
     const QStringList out = RunScript(QStringLiteral("matrix/tests/roof_faces.py"),
                                       {dxf, QString::number(model.ModuleSize), QString::number(double(centreX), 'g', 9),
                                        QString::number(double(centreZ), 'g', 9), queries});
@@ -176,7 +207,9 @@ void ReadRoofModel(const House& h, HouseRun& run, const cg3d::CgModel& model, co
             Line3 l{w[1] == QLatin1String("low") ? 0 : w[1] == QLatin1String("high") ? 1 : 2, Point(w, 2), Point(w, 5)};
             l.hidden = w[8] == QLatin1String("1");
             reading.free.push_back(l);
-        } else if (w.value(0) == QLatin1String("cap") && w.size() == 5)
+        } else if (w.value(0) == QLatin1String("gutter") && w.size() == 7)
+            reading.gutters.push_back({0, Point(w, 1), Point(w, 4)});
+        else if (w.value(0) == QLatin1String("cap") && w.size() == 5)
             creaseCaps[w[2].toInt()].push_back({w[3].toDouble(), w[4].toInt()});
         else if (w.value(0) == QLatin1String("linecap") && w.size() == 5)
             lineCaps[w[2].toInt()].push_back({w[3].toDouble(), w[4].toInt()});
@@ -388,8 +421,10 @@ void CompareRoofData(const House& h, HouseRun& run, const QString& takeoffList) 
     // (m, one decimal kept, the rest dropped: within 0.1 m and 30 mm a
     // line): 棟瓦 the ridges in plan (the high edges in the open with
     // them), 隅棟 the hips and 谷板金 the valleys along their slope.
-    if (const char* keep = std::getenv("MATRIX_KEEP_ROOF"))
+    if (const char* keep = std::getenv("MATRIX_KEEP_ROOF")) {
         QFile::copy(takeoffList, QString::fromLatin1(keep) + u'/' + QString::fromLatin1(h.name) + QStringLiteral(".S2"));
+        QFile::copy(k7, QString::fromLatin1(keep) + u'/' + QString::fromLatin1(h.name) + QStringLiteral(".K7"));
+    }
     const QStringList list = base::FromSjis(testing_support::ReadAll(takeoffList)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     const auto row = [&](const QString& name) -> std::optional<double> {
         for (const QString& r : list) {
@@ -449,6 +484,55 @@ void CompareRoofData(const House& h, HouseRun& run, const QString& takeoffList) 
         o << s.name << " listed " << *listed << " m, the 3D roof's " << std::lround(s.model * 100) / 100.0 << " m";
         rows.breaks.push_back(o.str());
     }
+    // 軒樋: the 3-D roof's level low edges (the free outline a face rises
+    // from) where no slab top lies over them, beside a higher roof or not,
+    // in plan, less where a wall of the storey above stands along them
+    // (the roof data's wall lines: the roof stops at the wall, no gutter).
+    {
+        // (A level wall line at the edge's height: the slab's top stands
+        // about 150 mm over the roof data's height, which is its
+        // underside; a floor's eaves over its own walls lie in plan on
+        // the wall line of the roof below, a storey lower.)
+        double gutter = 0;
+        for (const Line3& l : m.gutters) {
+            std::vector<Line3> walls;
+            for (const auto& e : elements)
+                if (e[6] == 6 && std::fabs(l.a[2] - asLine(e).a[2] - 150) < 100) walls.push_back(asLine(e));
+            const double len = std::hypot(l.b[0] - l.a[0], l.b[1] - l.a[1]);
+            gutter += (len - CoveredAlong({l.a[0], l.a[1]}, {l.b[0], l.b[1]}, Plan(walls), 12)) * mm / 1000;
+        }
+        // A level valley (two eaves at one height side by side) where the
+        // roof data keeps eaves, not a valley: the gutter between them.
+        std::vector<Line3> eavesLines;
+        for (const auto& e : elements)
+            if (e[6] == 1) eavesLines.push_back(asLine(e));
+        for (const Line3& c : model[5])
+            if (std::fabs(c.b[2] - c.a[2]) < 1 &&
+                CoveredAlong({c.a[0], c.a[1]}, {c.b[0], c.b[1]}, Plan(data[5]), 12) <= std::hypot(c.b[0] - c.a[0], c.b[1] - c.a[1]) / 2)
+                gutter += CoveredAlong({c.a[0], c.a[1]}, {c.b[0], c.b[1]}, Plan(eavesLines), 12) * mm / 1000;
+        size_t eaves = 0;
+        for (const auto& e : elements) eaves += e[6] == 1;
+        if (const std::optional<double> listed = row(QStringLiteral("軒樋"))) {
+            ++rows.checked;
+            if (std::fabs(*listed - gutter) > 0.1 + 0.03 * double(std::max<size_t>(eaves, 1)) + 1e-9) {
+                std::ostringstream o;
+                o << "軒樋 listed " << *listed << " m, the 3D roof's low edges in the open " << std::lround(gutter * 100) / 100.0 << " m";
+                rows.breaks.push_back(o.str());
+            }
+        }
+    }
+    // 軒天 (or the 軒裏 it is listed under where the eaves are boarded with
+    // the walls): the 3-D soffit boards' area, within 2 % and 0.2 m².
+    if (m.boards) {
+        std::optional<double> listed = row(QStringLiteral("軒天"));
+        if (!listed) listed = row(QStringLiteral("軒裏"));
+        ++rows.checked;
+        if (std::fabs(listed.value_or(0) - *m.boards) > std::max(0.2, 0.02 * *m.boards)) {
+            std::ostringstream o;
+            o << "軒天 listed " << listed.value_or(0) << " m², the 3D soffit boards " << std::lround(*m.boards * 100) / 100.0 << " m²";
+            rows.breaks.push_back(o.str());
+        }
+    }
     // The rafters, purlins and struts listed are sticks enough for the
     // roof data's own (kinds 13, 11, 14, read from its bytes): a rafter is
     // cut from sticks of its own, at least one each, their stock as long as
@@ -486,4 +570,93 @@ void CompareRoofData(const House& h, HouseRun& run, const QString& takeoffList) 
     if (rows.checked == 0) rows.notApplicable = "no roof line rows";
 }
 
+}  // namespace matrix
+
+// ---- the reader itself ----------------------------------------------------
+
+namespace matrix {
+namespace {
+
+// A roof slab's top in plan units (x, y) and mm over the ground (z), written
+// as 3-D DXF with its underside 150 mm below, as the export writes a slab,
+// for module 1820 and the plan's centre at the origin.
+struct Slab {
+    std::array<std::array<double, 3>, 4> corners;
+};
+
+QByteArray SlabsDxf(const std::vector<Slab>& slabs) {
+    QByteArray d = "0\nSECTION\n2\nENTITIES\n";
+    for (const Slab& s : slabs)
+        for (const double drop : {0.0, 150.0}) {
+            d += "0\n3DFACE\n8\n2\n";
+            for (int i = 0; i < 4; ++i) {
+                const auto& c = s.corners[size_t(i)];
+                d += QByteArray::number(10 + i) + '\n' + QByteArray::number(c[0] / 100 * 1820 / 96, 'f', 6) + '\n';
+                d += QByteArray::number(20 + i) + '\n' + QByteArray::number(-c[1] / 100 * 1820 / 96, 'f', 6) + '\n';
+                d += QByteArray::number(30 + i) + '\n' + QByteArray::number((c[2] - drop) / 10, 'f', 6) + '\n';
+            }
+        }
+    return d + "0\nENDSEC\n0\nEOF\n";
+}
+
+// What the reader says of the line x1 y1 - x2 y2 (plan units, either way
+// round, within a unit): the words before the points of each line of its
+// output on it, and after them for free edges.
+std::vector<std::string> ReadAbout(const std::vector<Slab>& slabs, std::array<double, 4> line) {
+    QTemporaryDir dir;
+    const QString dxf = dir.filePath(QStringLiteral("roof.dxf"));
+    testing_support::WriteAll(dxf, SlabsDxf(slabs));
+    std::vector<std::string> said;
+    for (const QString& out : RunScript(QStringLiteral("matrix/tests/roof_faces.py"), {dxf, QStringLiteral("1820"), QStringLiteral("0"), QStringLiteral("0")})) {
+        const QStringList w = out.split(u' ', Qt::SkipEmptyParts);
+        const int at = w.value(0) == QLatin1String("gutter") ? 1 : w.value(0) == QLatin1String("free") || w.value(0) == QLatin1String("crease") ? 2 : -1;
+        if (at < 0 || w.size() < at + 6) continue;
+        const double x1 = w[at].toDouble(), y1 = w[at + 1].toDouble(), x2 = w[at + 3].toDouble(), y2 = w[at + 4].toDouble();
+        const auto near = [](double a, double b, double c, double d) { return std::fabs(a - c) <= 1 && std::fabs(b - d) <= 1; };
+        const bool along = (near(x1, y1, line[0], line[1]) && near(x2, y2, line[2], line[3])) ||
+                           (near(x1, y1, line[2], line[3]) && near(x2, y2, line[0], line[1]));
+        if (!along) continue;
+        std::string s = w.mid(0, at).join(u' ').toStdString();
+        if (w[0] == QLatin1String("free")) s += ' ' + w.value(at + 6).toStdString();
+        said.push_back(s);
+    }
+    std::sort(said.begin(), said.end());
+    return said;
+}
+
+// A face rising north from a low edge (0,0)-(1000,0) at 3000 mm, pitch 10/10.
+const Slab kSteep{{{{0, 0, 3000}, {1000, 0, 3000}, {1000, -500, 3000 + 500 * 1820.0 / 960}, {0, -500, 3000 + 500 * 1820.0 / 960}}}};
+
+TEST(RoofReader, LowEdgesAndValleysAsTheRoofStands) {
+    const struct {
+        const char* what;
+        std::vector<Slab> slabs;
+        std::array<double, 4> line;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"two faces falling to a level valley, one drawn with its end a hair out of true",
+         {{{{{0, 0, 4000}, {1000, 0, 3000}, {1000, 1000, 3000}, {0, 1000, 4000}}}},
+          {{{{1000, 1000, 3000}, {2000, 1000, 4000}, {2000, 0, 4000}, {1000.05, 0, 3000}}}}},
+         {1000, 0, 1000, 1000},
+         {"crease 5"}},
+        {"a steep face's low edge in the open: its own rise hides nothing", {kSteep}, {0, 0, 1000, 0}, {"free low 0", "gutter"}},
+        {"the same under a roof a storey higher",
+         {kSteep, {{{{-200, 200, 7000}, {1200, 200, 7000}, {1200, -700, 7300}, {-200, -700, 7300}}}}},
+         {0, 0, 1000, 0},
+         {"free low 0", "gutter"}},
+        {"a face of the same plane cut off higher up, where another roof would meet it: no eaves",
+         {{{{{0, 0, 3000}, {500, 0, 3000}, {500, -500, 3000 + 500 * 1820.0 / 960}, {0, -500, 3000 + 500 * 1820.0 / 960}}}},
+          {{{{500, -200, 3000 + 200 * 1820.0 / 960}, {1000, -200, 3000 + 200 * 1820.0 / 960}, {1000, -500, 3000 + 500 * 1820.0 / 960},
+             {500, -500, 3000 + 500 * 1820.0 / 960}}}}},
+         {500, -200, 1000, -200},
+         {"free low 0"}},
+        {"the same under a roof entered over it, 300 mm higher",
+         {kSteep, {{{{-200, 200, 3300}, {1200, 200, 3300}, {1200, -200, 3500}, {-200, -200, 3500}}}}},
+         {0, 0, 1000, 0},
+         {"free low 1"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadAbout(c.slabs, c.line), c.said) << c.what;
+}
+
+}  // namespace
 }  // namespace matrix

@@ -939,9 +939,8 @@ TEST(RoofDataCorners, LeanTosMeetingAtACornerOfTheStoreyAboveTurnItOnAHip) {
             // The rows of floor 1 along the segment (x1, y1)-(x2, y2) of the house as entered (within 2 units),
             // overlapping it by more than 4 units, by kind.
             const auto along = [&](int x1, int y1, int x2, int y2) {
-                const auto [ax, ay] = at(x1, y1);
-                const auto [bx, by] = at(x2, y2);
-                const double ex = bx - ax, ey = by - ay, len = std::hypot(ex, ey);
+                const auto a = at(x1, y1), b = at(x2, y2);
+                const double ax = a.first, ay = a.second, ex = b.first - ax, ey = b.second - ay, len = std::hypot(ex, ey);
                 std::map<int, std::vector<std::array<int, 9>>> out;
                 for (const auto& v : d.elements) {
                     if (v[7] % 10 != 1 || v[6] == roof_kind::Strut) continue;
