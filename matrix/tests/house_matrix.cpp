@@ -153,7 +153,7 @@ constexpr const char* kCutAtGableWall = "a roof cut at a gable end wall with no 
 // named by its class. When a mend lands, its pins hold nothing and the test
 // fails ("nothing breaks at ...") until they are taken out.
 static const std::vector<KnownFault> kKnownFaults = {
-    {"seed_15", kTakeoffCounts, "take-off roof rows", {"軒樋 listed 65.9 m"}, kEavesTwice,
+    {"seed_15", kTakeoffCounts, "take-off roof rows", {"軒樋 listed 68.7 m"}, kEavesTwice,
      "the roof data keeps the eaves (1520,3750)-(6560,3750) and (6080,3750)-(9440,3750) of two roofs, 910 mm of them on one "
      "line, where the 3D roof has one eave: 軒樋 counts the overlap twice"},
     {"seed_18", kTakeoffCounts, "take-off roof rows", {"軒樋 listed 42.9 m"}, kEavesTwice,
