@@ -145,7 +145,6 @@ constexpr const char* kOverlapValleys = "valleys of roofs entered over each othe
 constexpr const char* kLevelValley = "a level valley of the 3D roof the roof data holds as neither";
 constexpr const char* kWallLineOnRidge = "a roof data wall line where the 3D roof has a ridge";
 constexpr const char* kVerandaEave = "eave beside a ベランダ stored 壁付";
-constexpr const char* kVerandaCorner = "wall corner under a wall-less ベランダ judged beside it";
 constexpr const char* kTeeRidgeCap = "ridge cap cut where a wing's ridge meets it";
 constexpr const char* kSlotUnderVerge = "open slot at a higher roof's edge";
 
@@ -202,12 +201,6 @@ static const std::vector<KnownFault> kKnownFaults = {
     {"seed_20016", kEavesKind, "roof plan", {"roof line 7 (320,4230)-(4160,4230) floor 2 kind 6"}, kVerandaEave,
      "the top roof's south eave, dragged over the walls, has the floor's own ベランダ beyond it and is stored 壁付 as if "
      "the storey rose there"},
-    {"seed_20016", kRoofOverWalls, "3D model",
-     {"floor 1 kind 1 (320,390)-(320,5190)", "floor 1 kind 1 (2240,390)-(2240,5190)", "floor 1 kind 1 (4160,390)-(4160,5190)",
-      "floor 1 kind 1 (320,5190)-(4160,5190)"},
-     kVerandaCorner,
-     "the outer corners of the floor-1 walls under the ベランダ's edge, which carry its floor, are judged by a point past "
-     "the ベランダ where no roof is (the check, not the model)"},
     {"seed_20080", kRidgeCaps, "3D model", {"roof line 3 (1760,1830)-(5600,1830)", "roof line 5 (1760,1830)-(5600,1830)"},
      kTeeRidgeCap, "the main hip's ridge uncapped where the T wing's gable ridge, as high, runs into it"},
     {"seed_1323", kRoofOverWalls, "3D model", {"(5120,2310)-(8000,2310) element 22: a corner at (5595,2282)"}, kSlotUnderVerge,
