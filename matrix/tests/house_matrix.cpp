@@ -74,9 +74,9 @@ std::vector<House> FixedHouses() {
 // stands above the wing roof it meets) fill in the shapes the first ones
 // lack; 18, a hip over a wall passing it before another roof's verge
 // crosses it (the wall cut at both, closed up to the roof between).
-// 14 (a lean-to's high edge kept as a ridge), 15 (a wall piece past a roof
-// step) and 31 (a round porch post at a porch hip's corner) keep a known
-// fault each in view.
+// 14 (a lean-to's high edge against floor 3 running a module past it, open
+// there), 15 (a wall piece past a roof step) and 31 (a round porch post at
+// a porch hip's corner) keep a known fault each in view.
 // 1010, 1084, 1178 and 1214 (the porch roof and an eave meeting on a wall,
 // a partition on a hip's ridge line, a window across a room's seam, a line
 // lost round the roofs) keep the faults of their classes in view; 10006 a
@@ -87,12 +87,12 @@ std::vector<House> FixedHouses() {
 // 20028 a 入母屋 entered face by face too; 20016 a ベランダ over the rooms
 // below with no walls of its own, entered with the room tool, no roof under
 // it; 20080 a T plan whose wing's ridge runs into the main ridge at its
-// height. 1304 (a floor-1 lean-to's high edge running on over a wing's wall,
-// the wing's own roof lower) keeps a wall asked up only to its own room's
-// roof; 1323 (a wing's room under the main gable's verge) a known fault in
-// view.
+// height; 22355 a porch post on a face in line with a cut corner's end. 1304 (a floor-1 lean-to's
+// high edge running on over a wing's wall, the wing's own roof lower)
+// keeps a wall asked up only to its own room's roof; 1323 (a wing's room
+// under the main gable's verge) a known fault in view.
 constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63, 1010, 1084, 1178, 1214, 1304, 1323,
-                                10006, 10009, 20001, 20016, 20028, 20080};
+                                10006, 10009, 20001, 20016, 20028, 20080, 22355};
 
 }  // namespace
 
@@ -133,7 +133,6 @@ const std::vector<House>& Houses() {
 }
 
 // The classes of the known faults, as the entries name them.
-constexpr const char* kLeanToRidge = "lean-to high edge as ridge";
 constexpr const char* kPastStep = "wall piece past a roof step";
 constexpr const char* kBayFloorLine = "bay floor line";
 constexpr const char* kPartitionOnRidge = "partition on a ridge line";
@@ -147,6 +146,7 @@ constexpr const char* kWallLineOnRidge = "a roof data wall line where the 3D roo
 constexpr const char* kVerandaEave = "eave beside a ベランダ stored 壁付";
 constexpr const char* kTeeRidgeCap = "ridge cap cut where a wing's ridge meets it";
 constexpr const char* kSlotUnderVerge = "open slot at a higher roof's edge";
+constexpr const char* kOpenHighEdgeHidden = "a high edge's stretch in the open read as hidden with the rest";
 
 // The known faults: breaks seen today, each pinned to what it breaks and
 // named by its class. When a mend lands, its pins hold nothing and the test
@@ -183,9 +183,12 @@ static const std::vector<KnownFault> kKnownFaults = {
     {"seed_18", kTakeoffCounts, "take-off roof rows", {"谷板金 listed 5.4 m"}, kOverlapValleys, "谷板金 from the roof data's valleys"},
     {"seed_18", kRoofDataAs3d, "roof data", {"roof data wall line (4880,3270)-(4880,4470)"}, kWallLineOnRidge,
      "the roof data stores a wall line where the 3D roof's two faces meet in a ridge"},
-    {"seed_14", kRoofDataAs3d, "roof data", {"roof data ridge (5148,2310)-(6080,2310)"}, kLeanToRidge,
-     "the floor-2 lean-to's high edge along floor 3 kept as a ridge where the 3D roof has none"},
-    {"seed_14", kTakeoffCounts, "take-off roof rows", {"棟瓦 listed 32.7 m"}, kLeanToRidge, "棟瓦 counts the kept ridge"},
+    {"seed_14", kRoofDataAs3d, "roof data", {"roof data ridge (5148,2310)-(6080,2310)"}, kOpenHighEdgeHidden,
+     "the floor-2 lean-to's high edge runs a module past floor 3, over the east lean-to's verge, open there (a ridge in "
+     "the roof data, 棟瓦 in the take-off); the 3D roof's reader takes the whole free edge as hidden because floor 3's "
+     "roof lies over its middle (the check, not the roof)"},
+    {"seed_14", kTakeoffCounts, "take-off roof rows", {"棟瓦 listed 32.7 m"}, kOpenHighEdgeHidden,
+     "棟瓦 counts the high edge's stretch in the open, the 3D sum does not"},
     {"seed_15", kRoofDataAs3d, "roof data", {"the 3D roof's valley (6080,3270)-(6560,3270)"}, kLevelValley,
      "two roofs meet at a level line in 3D where the roof data has neither a valley nor eaves"},
     {"seed_15", kTakeoffCounts, "take-off roof rows", {"棟瓦 listed 15.8 m"}, kLevelValley, "棟瓦 beside the level valley"},
@@ -193,8 +196,6 @@ static const std::vector<KnownFault> kKnownFaults = {
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
     {"HOUSE4_judged", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
-    {"seed_14", kEavesKind, "roof plan", {"roof line 11 (320,2310)-(6080,2310) floor 2 kind 3"}, kLeanToRidge,
-     "the floor-2 lean-to's high edge along floor 3 kept as a ridge"},
     {"seed_15", kRoofOverWalls, "3D model", {"floor 1 kind 1 (320,390)-(320,3270)"}, kPastStep,
      "where the roof over the west wall steps down across it, the higher piece, built half a wall past the cut, stands "
      "over the lower roof"},
