@@ -113,6 +113,22 @@ bool UnderUpperWall(const CgModel& m, int floor, double x, double y) {
     return false;
 }
 
+// Whether a plan point lies on a ベランダ of the storey above (within pad
+// units of its box): a wall under a wall-less ベランダ carries its floor,
+// which stands over the wall as the storey above does.
+bool UnderUpperVeranda(const CgModel& m, int floor, double x, double y, double pad) {
+    if (floor + 1 > std::min(m.floors(), 5)) return false;
+    for (int r = 1; r < m.roomNext[size_t(floor + 1)]; ++r) {
+        if (int(m.RoomTable(5, floor + 1, r)) != 18) continue;
+        const double a1 = std::min(m.RoomTable(1, floor + 1, r), m.RoomTable(3, floor + 1, r));
+        const double a2 = std::max(m.RoomTable(1, floor + 1, r), m.RoomTable(3, floor + 1, r));
+        const double b1 = std::min(m.RoomTable(2, floor + 1, r), m.RoomTable(4, floor + 1, r));
+        const double b2 = std::max(m.RoomTable(2, floor + 1, r), m.RoomTable(4, floor + 1, r));
+        if (x >= a1 - pad && x <= a2 + pad && y >= b1 - pad && y <= b2 + pad) return true;
+    }
+    return false;
+}
+
 // The roof's faces as triangles, to find the heights where a vertical line
 // meets them.
 struct Triangles {
@@ -428,6 +444,17 @@ void RunCg3d(const House& h, HouseRun& run) {
                 // face on the room's side line) or under one of its walls.
                 const double px = (v.x + scene.PlanCentre.X) * 100, py = -(v.z + scene.PlanCentre.Z) * 100;
                 if (UnderUpperRoom(model, b.floor, px, py, 10) || UnderUpperWall(model, b.floor, px, py)) continue;
+                // A wall's corner whose foot on the wall's line (within the
+                // wall) lies on a ベランダ of the storey above: the wall
+                // carries the ベランダ's floor, its outer face and end under
+                // the slab's edge, up to that floor (not through it).
+                if (!column && y <= SceneHeight(floorMm(b.floor + 1), module) + tol) {
+                    const double x1 = t(1, b.floor, b.index), y1 = t(2, b.floor, b.index);
+                    const double dx = t(3, b.floor, b.index) - x1, dy = t(4, b.floor, b.index) - y1;
+                    const double l2 = dx * dx + dy * dy;
+                    const double s = l2 > 0 ? std::clamp(((px - x1) * dx + (py - y1) * dy) / l2, 0.0, 1.0) : 0.0;
+                    if (UnderUpperVeranda(model, b.floor, x1 + s * dx, y1 + s * dy, 10)) continue;
+                }
                 ++over.checked;
                 // A wall's corner is taken on both faces of the wall: a lower
                 // roof against the wall reaches into it from one side only.

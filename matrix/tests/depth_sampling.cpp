@@ -3,7 +3,11 @@
 // every view of every house: the same samples, margins and planes (Newell,
 // from all of a face's vertices), the same counts; faces are looked up by
 // their outline's box, which changes no answer (a point off a face's box by
-// more than the margin is neither inside its outline nor near it).
+// more than the margin is neither inside its outline nor near it). A kept
+// point is behind a face when the face lies in front of it by more than
+// twice the tolerance and the depth a screen unit spans on its plane: the
+// dump's points and corners are rounded to screen units, which on a face
+// seen almost edge-on moves its depth by that much.
 #include "matrix/tests/house_matrix.h"
 
 #include <algorithm>
@@ -18,6 +22,7 @@ namespace {
 struct Face {
     double a, b, c, d;
     std::vector<std::pair<double, double>> outline;
+    double unit;  // the depth one screen unit spans on the plane, (|a| + |c|) / |b|
     double h1, z1, h2, z2;  // the outline's box
 };
 
@@ -76,7 +81,7 @@ std::array<int, 4> DepthOracle(const std::string& dump, double tol) {
             double ch = 0, cd = 0, cz = 0;
             for (const auto& x : v) ch += x[0], cd += x[1], cz += x[2];
             ch /= n, cd /= n, cz /= n;
-            Face f{a, b, c, a * ch + b * cd + c * cz, {}, 1e300, 1e300, -1e300, -1e300};
+            Face f{a, b, c, a * ch + b * cd + c * cz, {}, 0, 1e300, 1e300, -1e300, -1e300};
             for (const auto& x : v) {
                 f.outline.push_back({x[0], x[2]});
                 f.h1 = std::min(f.h1, x[0]), f.h2 = std::max(f.h2, x[0]);
@@ -88,6 +93,7 @@ std::array<int, 4> DepthOracle(const std::string& dump, double tol) {
                         f.outline[size_t((i + 1) % n)].first * f.outline[size_t(i)].second;
             area = 0.5 * std::fabs(area);
             if (std::fabs(b) < 1e-9 || area <= tol) continue;  // seen edge-on: hides nothing
+            f.unit = (std::fabs(a) + std::fabs(c)) / std::fabs(b);
             faces.push_back(std::move(f));
         } else if (tag[0] == 'E' || tag[0] == 'K') {
             std::array<double, 6> e{};
@@ -112,9 +118,11 @@ std::array<int, 4> DepthOracle(const std::string& dump, double tol) {
         }
         return own;
     };
-    // 2: a face in front by more than slack; 1: one that might hide it
-    // within the tolerances; 0: none.
-    const auto front = [&](double h, double d, double z, double slack, double planeMargin, const std::vector<char>* skip) {
+    // 2: a face in front by more than slack (and rounding times the depth a
+    // screen unit spans on it); 1: one that might hide it within the
+    // tolerances; 0: none.
+    const auto front = [&](double h, double d, double z, double slack, double planeMargin, const std::vector<char>* skip,
+                           double rounding = 0) {
         bool near = false;
         for (size_t i = 0; i < faces.size(); ++i) {
             if (skip && (*skip)[i]) continue;
@@ -127,7 +135,7 @@ std::array<int, 4> DepthOracle(const std::string& dump, double tol) {
                 continue;
             }
             if (!Inside(h, z, f.outline)) continue;
-            if (df < d - slack) return 2;
+            if (df < d - slack - rounding * f.unit) return 2;
             near = true;
         }
         return near ? 1 : 0;
@@ -137,7 +145,7 @@ std::array<int, 4> DepthOracle(const std::string& dump, double tol) {
         for (int k = 1; k < 10; ++k) {
             const double t = k / 10.0;
             ++keptN;
-            if (front(e[0] + t * (e[3] - e[0]), e[1] + t * (e[4] - e[1]), e[2] + t * (e[5] - e[2]), 2 * tol, -tol, nullptr) == 2)
+            if (front(e[0] + t * (e[3] - e[0]), e[1] + t * (e[4] - e[1]), e[2] + t * (e[5] - e[2]), 2 * tol, -tol, nullptr, 1.0) == 2)
                 ++keptBad;
         }
     for (const auto& e : edges) {

@@ -100,10 +100,23 @@ std::string Where(int r) {
 // it or a wall or opening of a floor above standing on it (from 40 units on
 // the face's side to 78 beyond: the storey above rises from the line);
 // `own`, how much has a room of the line's own floor beyond it, where a
-// higher roof of the storey may rise over a wall.
+// higher roof of the storey may rise over a wall. `open`, the longest
+// stretch of the line along which the storey above does not rise.
 struct Rises {
-    double above = 0, own = 0;
+    double above = 0, own = 0, open = 0;
 };
+
+// The longest stretch of from..to that no span covers.
+double LongestOpen(std::vector<std::pair<int, int>> spans, int from, int to) {
+    std::sort(spans.begin(), spans.end());
+    double longest = 0;
+    int reach = from;
+    for (const auto& [lo, hi] : spans) {
+        if (lo > reach) longest = std::max(longest, double(std::min(lo, to) - reach));
+        reach = std::max(reach, hi);
+    }
+    return std::max(longest, double(to - std::min(reach, to)));
+}
 
 double Covered(std::vector<std::pair<int, int>> spans) {
     std::sort(spans.begin(), spans.end());
@@ -150,7 +163,7 @@ Rises RisesAlong(int floor, int x1, int y1, int x2, int y2, double cx, double cy
             if (hi - lo > 24) above.push_back({lo, hi});
         }
     }
-    return {Covered(above), Covered(own)};
+    return {Covered(above), Covered(own), LongestOpen(above, from, to)};
 }
 
 // RisesAlong for a line oblique in plan, by stations every 24 units: a
@@ -181,6 +194,7 @@ Rises RisesAlongOblique(int floor, int x1, int y1, int x2, int y2, double cx, do
     };
     Rises out;
     const int n = std::max(1, int(len / 24));
+    double run = 0;  // the open stretch up to this station
     for (int k = 0; k < n; ++k) {
         const double d = (k + 0.5) * len / n, px = x1 + ux * d, py = y1 + uy * d;
         const double bx = px + nx * 60, by = py + ny * 60;
@@ -202,6 +216,8 @@ Rises RisesAlongOblique(int floor, int x1, int y1, int x2, int y2, double cx, do
         }
         if (above) out.above += len / n;
         if (own) out.own += len / n;
+        run = above ? 0 : run + len / n;
+        out.open = std::max(out.open, run);
     }
     return out;
 }
@@ -346,10 +362,13 @@ void JudgeEaves(Finding& f) {
             // Along all of its length but its ends as far as its overhang (a
             // lean-to dragged over the eaves outline runs on past the upper
             // walls' ends by the eaves). A high edge running on past the wall
-            // further stays a ridge, whose stretches along the wall every
-            // program leaves uncapped.
-            const double ends = 2 * ((L(1, 8, r) / 10) * 960.0 / ModuleSize + 48);
-            if (rises.above > 24 && rises.above >= len - ends)
+            // further, at either end (each end's run against one overhang,
+            // not the two ends' together) or between, stays a ridge, whose
+            // stretches along the wall every program leaves uncapped; its
+            // stretch in the open is a ridge in 3D, the roof data and the
+            // take-off's 棟瓦 alike.
+            const double end = (L(1, 8, r) / 10) * 960.0 / ModuleSize + 48;
+            if (rises.above > 24 && rises.above >= len - 2 * end && rises.open <= end)
                 f.breaks.push_back(Where(r) + ": a ridge along which the storey above rises");
             continue;
         }
@@ -1161,8 +1180,19 @@ void Elevations(HouseRun& run) {
             for (int e = 1; e < PlanElementNext(1, f); ++e) {
                 if (!IsWall(PlanElementTable(5, f, e))) continue;
                 const Seg w{PlanElementTable(1, f, e), PlanElementTable(2, f, e), PlanElementTable(3, f, e), PlanElementTable(4, f, e)};
-                if (!(alongX ? w.x1 == w.x2 : w.y1 == w.y2)) continue;
                 const int mx = (w.x1 + w.x2) / 2, my = (w.y1 + w.y2) / 2;
+                if (w.x1 != w.x2 && w.y1 != w.y2) {
+                    // An oblique outer wall (a cut corner): both its ends are
+                    // the house's corners on every face.
+                    const double len = std::hypot(w.x2 - w.x1, w.y2 - w.y1);
+                    const int nx = int(std::lround((w.y2 - w.y1) / len * 60)), ny = int(std::lround(-(w.x2 - w.x1) / len * 60));
+                    if (!indoors(mx + nx, my + ny) || !indoors(mx - nx, my - ny)) {
+                        across.push_back(alongX ? w.x1 : w.y1);
+                        across.push_back(alongX ? w.x2 : w.y2);
+                    }
+                    continue;
+                }
+                if (!(alongX ? w.x1 == w.x2 : w.y1 == w.y2)) continue;
                 const bool outer = alongX ? !indoors(mx - 60, my) || !indoors(mx + 60, my) : !indoors(mx, my - 60) || !indoors(mx, my + 60);
                 if (outer) across.push_back(alongX ? w.x1 : w.y1);
             }

@@ -74,9 +74,9 @@ std::vector<House> FixedHouses() {
 // stands above the wing roof it meets) fill in the shapes the first ones
 // lack; 18, a hip over a wall passing it before another roof's verge
 // crosses it (the wall cut at both, closed up to the roof between).
-// 14 (a lean-to's high edge kept as a ridge), 15 (a wall piece past a roof
-// step) and 31 (a round porch post at a porch hip's corner) keep a known
-// fault each in view.
+// 14 (a lean-to's high edge against floor 3 running a module past it, open
+// there), 15 (a wall piece past a roof step) and 31 (a round porch post at
+// a porch hip's corner) keep a known fault each in view.
 // 1010, 1084, 1178 and 1214 (the porch roof and an eave meeting on a wall,
 // a partition on a hip's ridge line, a window across a room's seam, a line
 // lost round the roofs) keep the faults of their classes in view; 10006 a
@@ -87,12 +87,12 @@ std::vector<House> FixedHouses() {
 // 20028 a 入母屋 entered face by face too; 20016 a ベランダ over the rooms
 // below with no walls of its own, entered with the room tool, no roof under
 // it; 20080 a T plan whose wing's ridge runs into the main ridge at its
-// height. 1304 (a floor-1 lean-to's high edge running on over a wing's wall,
-// the wing's own roof lower) keeps a wall asked up only to its own room's
-// roof; 1323 (a wing's room under the main gable's verge) a known fault in
-// view.
+// height; 22355 a porch post on a face in line with a cut corner's end. 1304 (a floor-1 lean-to's
+// high edge running on over a wing's wall, the wing's own roof lower)
+// keeps a wall asked up only to its own room's roof; 1323 (a wing's room
+// under the main gable's verge) a known fault in view.
 constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63, 1010, 1084, 1178, 1214, 1304, 1323,
-                                10006, 10009, 20001, 20016, 20028, 20080};
+                                10006, 10009, 20001, 20016, 20028, 20080, 22355};
 
 }  // namespace
 
@@ -133,7 +133,6 @@ const std::vector<House>& Houses() {
 }
 
 // The classes of the known faults, as the entries name them.
-constexpr const char* kLeanToRidge = "lean-to high edge as ridge";
 constexpr const char* kBayFloorLine = "bay floor line";
 constexpr const char* kPartitionOnRidge = "partition on a ridge line";
 constexpr const char* kPorchAndEave = "porch roof and eave meeting on a wall";
@@ -142,7 +141,6 @@ constexpr const char* kHiddenLines = "hidden lines";
 constexpr const char* kOverlapValleys = "valleys of roofs entered over each other differ in 3D and the roof data";
 constexpr const char* kLevelValley = "a level valley of the 3D roof the roof data holds as neither";
 constexpr const char* kWallLineOnRidge = "a roof data wall line where the 3D roof has a ridge";
-constexpr const char* kVerandaCorner = "wall corner under a wall-less ベランダ judged beside it";
 constexpr const char* kTeeRidgeCap = "ridge cap cut where a wing's ridge meets it";
 constexpr const char* kSlotUnderVerge = "open slot at a higher roof's edge";
 constexpr const char* kEavesTwice = "eaves of roofs entered over each other both kept on one line";
@@ -182,14 +180,6 @@ static const std::vector<KnownFault> kKnownFaults = {
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
     {"HOUSE4_judged", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
-    {"seed_14", kEavesKind, "roof plan", {"roof line 11 (320,2310)-(6080,2310) floor 2 kind 3"}, kLeanToRidge,
-     "the floor-2 lean-to's high edge along floor 3 kept as a ridge"},
-    {"seed_20016", kRoofOverWalls, "3D model",
-     {"floor 1 kind 1 (320,390)-(320,5190)", "floor 1 kind 1 (2240,390)-(2240,5190)", "floor 1 kind 1 (4160,390)-(4160,5190)",
-      "floor 1 kind 1 (320,5190)-(4160,5190)"},
-     kVerandaCorner,
-     "the outer corners of the floor-1 walls under the ベランダ's edge, which carry its floor, are judged by a point past "
-     "the ベランダ where no roof is (the check, not the model)"},
     {"seed_20080", kRidgeCaps, "3D model", {"roof line 3 (1760,1830)-(5600,1830)", "roof line 5 (1760,1830)-(5600,1830)"},
      kTeeRidgeCap, "the main hip's ridge uncapped where the T wing's gable ridge, as high, runs into it"},
     {"seed_1323", kRoofOverWalls, "3D model", {"(5120,2310)-(8000,2310) element 22: a corner at (5595,2282)"}, kSlotUnderVerge,

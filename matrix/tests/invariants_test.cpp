@@ -4,6 +4,9 @@
 // faults is expected to break until its mend lands.
 #include "matrix/tests/house_matrix.h"
 
+#include "base/testing/test_support.h"
+
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -137,6 +140,36 @@ TEST_P(HouseMatrix, ACapOnEveryExposedHipNoneWhereItIsCovered) { Holds(kHipCaps)
 // fall away from it, those of a valley rise from it, and a hip comes down
 // to an eave corner.
 TEST_P(HouseMatrix, HipsAndRidgesConvexValleysConcave) { Holds(kRoofFolds); }
+
+// The depth oracles (the matrix's own and depth_oracle.py, the hidden-line
+// tests' reader) on a kept line behind a face: a face seen almost edge-on
+// (its depth changes by 42 a screen unit) allows the line 20-24 behind it,
+// within its screen rounding, but not 170 behind; a face square to the eye
+// allows 15 behind (the tolerance's twice) but not 25.
+TEST(DepthOracle, AllowsAFacesScreenRoundingButNotALineBehindIt) {
+    const std::string edgeOn = "F 1 4 3732 6261 -2109 1345 4370 -2893 2674 3064 -2380 5034 5411 -1622 0 0 0 0\n";
+    const std::string square = "F 1 4 0 1000 0 1000 1000 0 1000 1000 1000 0 1000 1000 0 0 0 0\n";
+    const struct {
+        const char* what;
+        std::string dump;
+        bool behind;
+    } cases[] = {
+        {"edge-on, within its rounding", edgeOn + "K 2479 5268 -2520 3750 4241 -2037 1\n", false},
+        {"edge-on, far behind", edgeOn + "K 2479 5418 -2520 3750 4391 -2037 1\n", true},
+        {"square, within the tolerance", square + "K 200 1015 500 800 1015 500 1\n", false},
+        {"square, behind", square + "K 200 1025 500 800 1025 500 1\n", true},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DepthOracle(c.dump, 10)[1] > 0, c.behind);
+        const QString path = dir.filePath(QStringLiteral("dump.txt"));
+        testing_support::WriteAll(path, QByteArray::fromStdString(c.dump));
+        const QStringList out = RunScript(QStringLiteral("shared/hidden_line/tests/depth_oracle.py"), {path, QStringLiteral("10")});
+        ASSERT_EQ(out.size(), 1) << out.join(u'\n').toStdString();
+        EXPECT_EQ(!out[0].contains(QLatin1String("kept_bad=0 ")), c.behind) << out[0].toStdString();
+    }
+}
 
 // MATRIX_SHARD="k/n" (CTest runs the matrix so, in n programs side by
 // side): the houses whose row number leaves k divided by n, each house's

@@ -220,6 +220,9 @@ private:
     struct Crossings {
         std::array<double, 2 * Polygon::kVertexSlots> vertexZ;
         int vertices = 0;
+        // The z extents of the upright sides standing at T's h (on the outline).
+        std::array<std::array<double, 2>, Polygon::kVertexSlots> upright;
+        int uprights = 0;
         std::array<double, 16> ray;
         int rays = 0;
     };
@@ -315,12 +318,39 @@ bool Clipper::Inside(double th, double tz) const {
 // tolerance of it in h, or a ray (where a side meets the vertical through
 // it), and then compares their heights with the point's. A point within the
 // tolerance of such a vertex or ray is inside, as is one with an odd number
-// of rays on each side.
+// of rays on each side. Vertices at T's h joined by upright sides are one
+// run: the outline crosses the vertical there once where the sides before
+// and after the run go on to either side of it, and not at all where both
+// turn back to the same side (the tip of a notch in a concave outline; an
+// outline of four corners or fewer is read as before, vertex by vertex).
 void Clipper::CrossingsAt(const Side* sides, int count, double th, Crossings& c) const {
-    std::array<int, 16> atVertex;  // the vertex of each ray that stands at T's h, 0 = none (slots 1..rays)
+    std::array<int, 16> atVertex;  // the run of each ray that stands at T's h, 0 = none (slots 1..rays)
     int& rays = c.rays;
     rays = 0;
     c.vertices = 0;
+    c.uprights = 0;
+    const auto hOf = [&](int k) { return double(poly_.v[size_t((k - 1 + 2 * n_) % n_ + 1)][0]); };
+    const auto wrap = [&](int k) { return (k - 1 + 2 * n_) % n_ + 1; };
+    // The run a vertex at T's h belongs to: its first vertex, and whether
+    // the outline passes across the vertical there.
+    const auto runOf = [&](int v, bool& across) {
+        int first = v, last = v, steps = 0;
+        while (steps < n_ && Near(hOf(first - 1) - th)) first = wrap(first - 1), ++steps;
+        while (steps < n_ && Near(hOf(last + 1) - th)) last = wrap(last + 1), ++steps;
+        const double before = hOf(first - 1) - th, after = hOf(last + 1) - th;
+        across = steps >= n_ || (before < 0) != (after < 0);
+        if (first != last && c.uprights < int(c.upright.size())) {
+            double lo = poly_.v[size_t(first)][2], hi = lo;
+            for (int k = first; k != last;) {
+                k = wrap(k + 1);
+                lo = std::min(lo, double(poly_.v[size_t(k)][2])), hi = std::max(hi, double(poly_.v[size_t(k)][2]));
+            }
+            bool known = false;
+            for (int j = 0; j < c.uprights; ++j) known = known || (c.upright[size_t(j)][0] == lo && c.upright[size_t(j)][1] == hi);
+            if (!known) c.upright[size_t(c.uprights++)] = {lo, hi};
+        }
+        return first;
+    };
     for (int k = 0; k < count; ++k) {
         const Side& e = sides[k];
         const int i = e.i;
@@ -333,11 +363,14 @@ void Clipper::CrossingsAt(const Side* sides, int count, double th, Crossings& c)
         // Two edges that meet at a vertex standing at T's h (within the
         // tolerance) are one crossing, met at that vertex: compared by their
         // heights alone, a steep pair would count twice and turn the answer.
-        const int vertex = p == 0 ? i : (q == 0 ? (i % n_) + 1 : 0);
+        int vertex = p == 0 ? i : (q == 0 ? (i % n_) + 1 : 0);
+        bool across = true;
+        if (vertex != 0 && n_ > 4) vertex = runOf(vertex, across);
         bool shared = false;
         for (int j = 1; j <= rays && vertex != 0; ++j)
             if (atVertex[size_t(j)] == vertex) shared = true;
         if (shared) continue;
+        if (!across) continue;  // a notch's tip: both its sides turn back
         ++rays;
         atVertex[size_t(rays)] = vertex;
         const double hc = std::clamp(th, std::min(hA, hB), std::max(hA, hB));
@@ -354,6 +387,8 @@ void Clipper::CrossingsAt(const Side* sides, int count, double th, Crossings& c)
 bool Clipper::InsideBy(const Crossings& c, double tz) const {
     for (int k = 0; k < c.vertices; ++k)
         if (Near(c.vertexZ[size_t(k)] - tz)) return true;
+    for (int k = 0; k < c.uprights; ++k)
+        if (tz >= c.upright[size_t(k)][0] - tol_ && tz <= c.upright[size_t(k)][1] + tol_) return true;
     int below = 0, above = 0;
     for (int j = 1; j <= c.rays; ++j) {
         if (Near(tz - c.ray[size_t(j)])) return true;
@@ -378,11 +413,19 @@ bool Clipper::InsideScan(double u, double w, int axis, double slack, bool either
         if ((std::abs(ua - u) <= slack && std::abs(wa - w) <= slack) ||
             (std::abs(ub - u) <= slack && std::abs(wb - w) <= slack))
             return true;
+        // On an outline of more than four corners (a concave one may be
+        // among them) a side is met over its span but for its upper end in
+        // u: the vertical through a vertex meets one of its two sides where
+        // they go on to either side of it, both or neither at a notch's tip,
+        // and an upright run between two such vertices once. Four corners or
+        // fewer are read as before (crossings within the slack one).
+        const bool halfOpen = n_ > 4;
+        if (halfOpen && (ua > u) == (ub > u)) continue;
         const double wc = Keep((wb - wa) / (ub - ua) * (u - ua) + wa);
         if (wc < std::min(wa, wb) || wc > std::max(wa, wb)) continue;
         if (m + 1 >= int(cross.size())) continue;
         cross[++m] = wc;
-        for (int j = 1; j < m; ++j)
+        for (int j = 1; j < m && !halfOpen; ++j)
             if (std::abs(cross[j] - wc) <= slack) {
                 --m;
                 break;

@@ -7,7 +7,12 @@ d the depth (larger is farther), z down the screen. Points of kept pieces
 must have no face in front of them; points of input edges that no kept piece
 covers must have one. Points within the margins of a face's outline, of the
 face's plane or of a line's end are skipped: the pass decides those within
-its tolerances; but a face an input edge lies on (both its ends and its
+its tolerances, and a kept point counts as behind a face only when the face
+lies in front of it by more than twice the tolerance plus the depth one
+screen unit spans on the face's plane ((|a| + |c|) / |b|): the dump's points
+and the face's corners are rounded to screen units, and on a face seen
+almost edge-on that rounding alone moves its depth at a point by that much;
+but a face an input edge lies on (both its ends and its
 middle on the face's plane, its middle over the face) cannot hide that
 edge, so it is not counted near a lost point of it: a tile line lost from
 its own roof face, with no other face in front of it, is found. The planes are worked out here from all the vertices
@@ -71,13 +76,13 @@ def main():
                                  for i in range(n)))
             if abs(b) < 1e-9 or area <= tol:
                 continue  # seen edge-on: hides nothing
-            faces.append((a, b, c, d, outline))
+            faces.append((a, b, c, d, outline, (abs(a) + abs(c)) / abs(b)))
         elif p[0] in 'EK':
             (edges if p[0] == 'E' else kept).append(tuple(float(x) for x in p[1:7]))
     margin = 2 * tol + 3
 
     def depth_at(face, h, z):
-        a, b, c, dd, outline = face
+        a, b, c, dd, outline, _ = face
         return (dd - a * h - c * z) / b
 
     def own_faces(e):
@@ -94,13 +99,14 @@ def main():
                     own.add(i)
         return own
 
-    def front(h, d, z, slack, planeMargin, skip=()):
+    def front(h, d, z, slack, planeMargin, skip=(), rounding=0.0):
         """'front' when a face lies in front of the point by more than slack
-        (away from its outline); else 'near' when a face might hide it within
-        the tolerances: in front of it at its outline, or within planeMargin
-        of its depth over it; else None."""
+        (and rounding times the depth a screen unit spans on the face) away
+        from its outline; else 'near' when a face might hide it within the
+        tolerances: in front of it at its outline, or within planeMargin of
+        its depth over it; else None."""
         near = False
-        for i, (a, b, c, dd, outline) in enumerate(faces):
+        for i, (a, b, c, dd, outline, unit) in enumerate(faces):
             if i in skip:
                 continue
             n = len(outline)
@@ -112,7 +118,7 @@ def main():
                 continue
             if not inside(h, z, outline):
                 continue
-            if df < d - slack:
+            if df < d - slack - rounding * unit:
                 return 'front'
             near = True
         return 'near' if near else None
@@ -122,7 +128,7 @@ def main():
         for k in range(1, 10):
             t = k / 10
             h, d, z = h1 + t * (h2 - h1), d1 + t * (d2 - d1), z1 + t * (z2 - z1)
-            r = front(h, d, z, 2 * tol, -tol)
+            r = front(h, d, z, 2 * tol, -tol, rounding=1.0)
             kept_n += 1
             if r == 'front':
                 kept_bad += 1

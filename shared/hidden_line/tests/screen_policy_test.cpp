@@ -486,5 +486,50 @@ TEST(HiddenLineScreen, AFacesOwnSidesAreNotHiddenByIt) {
     }
 }
 
+// A concave outline (a hip-and-gable face's six corners, or a notch) met by
+// the vertical through a point where a vertex or an upright side stands on
+// it: an upright side whose neighbours go on to either side is one
+// crossing, and a vertex (or upright side) its neighbours both leave to the
+// same side is none. The point is judged inside or out as a point just
+// beside that vertical is, and a line behind the face there is hidden.
+// (The exterior perspective reads all of a face's corners; the bird's-eye
+// and interior views take four.)
+TEST(HiddenLineScreen, ConcaveOutlinesAtAVertexOnThePointsVertical) {
+    struct Case {
+        const char* what;
+        std::vector<V> outline;
+        double h, z;
+        bool in;
+    };
+    const std::vector<V> sixCorners = {{2720, 1000, 36},    {4810, 1000, -722},  {3765, 1000, -1017},
+                                       {3225, 1000, -1452}, {2179, 1000, -1164}, {2720, 1000, -688}};
+    const std::vector<V> notch = {{0, 1000, 0}, {2000, 1000, 0}, {2000, 1000, 2000}, {0, 1000, 2000},
+                                  {0, 1000, 1200}, {1000, 1000, 1000}, {0, 1000, 800}};
+    const Case cases[] = {
+        {"under an upright side, both its neighbours across", sixCorners, 2720, -1100, true},
+        {"beside that vertical", sixCorners, 2700, -1100, true},
+        {"beside it on the other side", sixCorners, 2740, -1100, true},
+        {"below the face on that vertical", sixCorners, 2720, -1400, false},
+        {"past a notch's tip, the tip's sides both to the left", notch, 1000, 1500, true},
+        {"before the notch's tip", notch, 1000, 500, true},
+        {"just beside the tip's vertical", notch, 1001, 1500, true},
+    };
+    const Policy pol = ExteriorPolicy();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s(pol);
+        const int p = s.AppendPolygon(c.outline, 0);
+        PolyPlaneSet(s, p);
+        EXPECT_EQ(PolyInside(s, p, c.h, c.z), c.in);
+        EXPECT_EQ(OutlineInside(s, p, c.h, c.z, 2, pol.insideSlack, false), c.in);
+        // A short upright at the point, far behind the face.
+        if (!c.in) continue;
+        const int16_t h = int16_t(c.h), z = int16_t(c.z);
+        const TestOutcome r = Against(s, {h, 4000, int16_t(z - 40), h, 4000, int16_t(z + 40), 1}, p);
+        EXPECT_EQ(r.result, DepthResult::Clipped);
+        EXPECT_EQ(r.count, 0);
+    }
+}
+
 }  // namespace
 }  // namespace shared::hidden_line
