@@ -145,6 +145,7 @@ constexpr const char* kTeeRidgeCap = "ridge cap cut where a wing's ridge meets i
 constexpr const char* kSlotUnderVerge = "open slot at a higher roof's edge";
 constexpr const char* kEavesTwice = "eaves of roofs entered over each other both kept on one line";
 constexpr const char* kEaveIntoRoof = "a roof data eave running on into the roof it meets";
+constexpr const char* kGutterShort = "軒樋 short of the 3D roof's eaves in the open, cause not traced";
 constexpr const char* kCutAtGableWall = "a roof cut at a gable end wall with no roof data line along it";
 
 // The known faults: breaks seen today, each pinned to what it breaks and
@@ -180,6 +181,8 @@ static const std::vector<KnownFault> kKnownFaults = {
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
     {"HOUSE4_judged", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
+    {"seed_22355", kTakeoffCounts, "take-off roof rows", {"軒樋 listed 33.6 m"}, kGutterShort,
+     "the 3D roof's low edges in the open sum 35.49 m, the roof data's eaves 1.9 m less"},
     {"seed_20080", kRidgeCaps, "3D model", {"roof line 3 (1760,1830)-(5600,1830)", "roof line 5 (1760,1830)-(5600,1830)"},
      kTeeRidgeCap, "the main hip's ridge uncapped where the T wing's gable ridge, as high, runs into it"},
     {"seed_1323", kRoofOverWalls, "3D model", {"(5120,2310)-(8000,2310) element 22: a corner at (5595,2282)"}, kSlotUnderVerge,
