@@ -1280,7 +1280,7 @@ void Elevations(HouseRun& run) {
             {
                 double limit = 0;
                 bool covered = false;
-                for (const auto [dx, dy] : {std::pair{0, 0}, {-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
+                for (const auto& [dx, dy] : {std::pair{0, 0}, {-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
                     double z = 0;
                     if (!roofPlanes.LowestAt(p.x + dx * p.half, p.y + dy * p.half, z)) continue;
                     limit = covered ? std::min(limit, z) : z;
@@ -1823,7 +1823,7 @@ void RunDesign(const House& h, HouseRun& run) {
                     return false;
                 };
                 int px = x1 + (x2 - x1) / 3 + 7, py = y1 + (y2 - y1) / 3 + 5;
-                for (const auto [dx, dy] : {std::pair{0, 0}, {200, 0}, {0, 200}, {200, 200}, {-200, 0}, {0, -200}, {-200, -200}})
+                for (const auto& [dx, dy] : {std::pair{0, 0}, {200, 0}, {0, 200}, {200, 200}, {-200, 0}, {0, -200}, {-200, -200}})
                     if (!inColumn(px + dx, py + dy) && px + dx > x1 + 120 && px + dx < x2 - 120 && py + dy > y1 + 120 && py + dy < y2 - 120) {
                         px += dx, py += dy;
                         break;

@@ -8,6 +8,7 @@
 #include <QtCore/QStringList>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -150,6 +151,11 @@ void ReadRoofModel(const House& h, HouseRun& run, const cg3d::CgModel& model, co
 // The roof data (".K7") and the take-off list's roof rows against the 3-D
 // roof ReadRoofModel read.
 void CompareRoofData(const House& h, HouseRun& run, const QString& takeoffList);
+// The roof data file (".K7") as the roof framing plan's start made it, read
+// from its bytes: 256-byte records of 14 elements of nine 16-bit Integers,
+// record 1 the header; an element's kind is Integer 7, its floor the units
+// digit of Integer 8 (structure_stage.cpp).
+std::vector<std::array<int16_t, 9>> RoofDataElements(const QString& path);
 
 struct HouseRun {
     QString programFolder;  // the shared program folder

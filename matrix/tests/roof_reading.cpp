@@ -89,24 +89,6 @@ std::vector<std::array<double, 4>> Plan(const std::vector<Line3>& lines) {
     return out;
 }
 
-// The roof data file's elements, read from its bytes: 256-byte records of
-// 14 elements of nine 16-bit Integers after the header record; kind is
-// Integer 7, the floor the units digit of Integer 8.
-std::vector<std::array<int16_t, 9>> RoofDataRows(const QString& path) {
-    std::vector<std::array<int16_t, 9>> out;
-    const QByteArray data = testing_support::ReadAll(path);
-    for (qsizetype r = 256; r + 256 <= data.size(); r += 256)
-        for (int e = 0; e < 14; ++e) {
-            std::array<int16_t, 9> v{};
-            for (int k = 0; k < 9; ++k) {
-                const qsizetype at = r + (e * 9 + k) * 2;
-                v[size_t(k)] = int16_t(uint8_t(data[at]) | (uint8_t(data[at + 1]) << 8));
-            }
-            if (v[6] >= 1) out.push_back(v);
-        }
-    return out;
-}
-
 std::string Where(const std::array<double, 3>& a, const std::array<double, 3>& b) {
     std::ostringstream o;
     o << '(' << std::lround(a[0]) << ',' << std::lround(a[1]) << ")-(" << std::lround(b[0]) << ',' << std::lround(b[1]) << ')';
@@ -315,7 +297,7 @@ void CompareRoofData(const House& h, HouseRun& run, const QString& takeoffList) 
         lines.breaks.push_back("no roof data written for a house with a roof");
         return;
     }
-    const auto elements = RoofDataRows(k7);
+    const auto elements = RoofDataElements(k7);
     const int module = m.module;
     const double mm = module / 960.0;
     // A roof data line: plan units, heights in mm from the height code.

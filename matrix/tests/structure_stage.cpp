@@ -96,24 +96,6 @@ bool OnAWetRoomsRing(int x, int y) {
     return false;
 }
 
-// The roof data file (".K7") as the roof framing plan's start made it,
-// read from its bytes: 256-byte records of 14 elements of nine 16-bit
-// Integers, record 1 the header; an element's kind is Integer 7, its floor
-// the units digit of Integer 8.
-std::vector<std::array<int16_t, 9>> RoofDataElements(const QString& path) {
-    std::vector<std::array<int16_t, 9>> out;
-    const QByteArray data = testing_support::ReadAll(path);
-    for (qsizetype r = 256; r + 256 <= data.size(); r += 256)
-        for (int e = 0; e < 14; ++e) {
-            std::array<int16_t, 9> v{};
-            for (int k = 0; k < 9; ++k) {
-                const qsizetype at = r + (e * 9 + k) * 2;
-                v[size_t(k)] = int16_t(uint8_t(data[at]) | (uint8_t(data[at + 1]) << 8));
-            }
-            if (v[6] >= 1) out.push_back(v);
-        }
-    return out;
-}
 
 // The roof data against the rooms: every point of every room (100 units in
 // from its sides, a quarter module apart; not treads, ポーチ or ベランダ)
@@ -363,6 +345,21 @@ double RoofAreaByHand(const QString& m2, int module, int floors, int* open) {
 }
 
 }  // namespace
+
+std::vector<std::array<int16_t, 9>> RoofDataElements(const QString& path) {
+    std::vector<std::array<int16_t, 9>> out;
+    const QByteArray data = testing_support::ReadAll(path);
+    for (qsizetype r = 256; r + 256 <= data.size(); r += 256)
+        for (int e = 0; e < 14; ++e) {
+            std::array<int16_t, 9> v{};
+            for (int k = 0; k < 9; ++k) {
+                const qsizetype at = r + (e * 9 + k) * 2;
+                v[size_t(k)] = int16_t(uint8_t(data[at]) | (uint8_t(data[at + 1]) << 8));
+            }
+            if (v[6] >= 1) out.push_back(v);
+        }
+    return out;
+}
 
 void RunStructure(const House& h, HouseRun& run) {
     QList<int> errors;
