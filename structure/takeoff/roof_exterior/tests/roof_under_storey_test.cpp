@@ -16,6 +16,38 @@
 
 using namespace structure;
 
+namespace {
+
+// The project in the data folder with a roofing chosen (exterior item 5, the
+// rest nothing), its roof data derived anew and its roof counted: the rows
+// named, "name quantity unit" joined by " | ".
+std::string RoofRows(const testing_support::TempProgramFolder& tp, const QStringList& names) {
+    std::array<SpecItem, 21> item{};
+    item[5].code = 1;
+    QByteArray spec(512, ' ');
+    for (int r = 0; r < 5; ++r)
+        spec += ExteriorSpecRecord({item[size_t(4 * r + 1)], item[size_t(4 * r + 2)], item[size_t(4 * r + 3)],
+                                    item[size_t(4 * r + 4)]});
+    testing_support::WriteAll(tp.dataPath() + ProjectCode + ".S1", spec);
+    StructDrawState = 4;
+    StructFileRequest = 5;
+    KozoLoad();
+    roof_data::YaneDataGen();
+    testing_support::WriteAll(WorkListPath(), QByteArray());
+    StructFileRequest = 0;
+    KozoLoad();
+    YaneSyukei();
+    QStringList out;
+    for (const ListRow& r : ReadListRows(testing_support::ReadAll(WorkListPath()))) {
+        const QString name = r.name.trimmed();
+        if (names.contains(name) || (name.startsWith(QStringLiteral("棟木")) && names.contains(QStringLiteral("棟木"))))
+            out << name + u' ' + r.quantity + u' ' + r.unit;
+    }
+    return out.join(QStringLiteral(" | ")).toStdString();
+}
+
+}  // namespace
+
 // The l-shaped house entered by hand (HOUSE2), its roof data derived anew:
 // floor 1's hip was dragged over the whole east wing (x -1840 .. 2960, y 870
 // .. 3750), and floor 2 stands on its west part (x -1840 .. 80), under a hip
@@ -47,28 +79,8 @@ TEST(RoofUnderStoreyTakeoff, LShapedHouseCountsTheRoofAsItStands) {
     StructStringTable(1) = tp.dataPath();
     ASSERT_TRUE(testing_support::CopyLShapedHouse(tp.dataPath()));
     ProjectCode = QStringLiteral("HOUSE2");
-    // A roofing chosen (exterior item 5), the rest nothing.
-    std::array<SpecItem, 21> item{};
-    item[5].code = 1;
-    QByteArray spec(512, ' ');
-    for (int r = 0; r < 5; ++r)
-        spec += ExteriorSpecRecord({item[size_t(4 * r + 1)], item[size_t(4 * r + 2)], item[size_t(4 * r + 3)],
-                                    item[size_t(4 * r + 4)]});
-    testing_support::WriteAll(tp.dataPath() + "HOUSE2.S1", spec);
-    StructDrawState = 4;
-    StructFileRequest = 5;
-    KozoLoad();
-    roof_data::YaneDataGen();
-    testing_support::WriteAll(WorkListPath(), QByteArray());
-    StructFileRequest = 0;
-    KozoLoad();
-    YaneSyukei();
-    QStringList out;
-    for (const ListRow& r : ReadListRows(testing_support::ReadAll(WorkListPath())))
-        if (r.name == QStringLiteral("屋根面積") || r.name == QStringLiteral("隅棟") || r.name == QStringLiteral("棟瓦") ||
-            r.name == QStringLiteral("壁のし瓦") || r.name == QStringLiteral("水切板金"))
-            out << r.name + u' ' + r.quantity + u' ' + r.unit;
-    EXPECT_EQ(out.join(QStringLiteral(" | ")).toStdString(),
+    EXPECT_EQ(RoofRows(tp, {QStringLiteral("屋根面積"), QStringLiteral("隅棟"), QStringLiteral("棟瓦"), QStringLiteral("壁のし瓦"),
+                            QStringLiteral("水切板金")}),
               "屋根面積 85.6 ㎡ | 隅棟 18.7 ｍ | 棟瓦 10 ｍ | 壁のし瓦 8.8 ｍ | 水切板金 8.8 ｍ");
 }
 
@@ -92,26 +104,7 @@ TEST(RoofUnderStoreyTakeoff, ALeanToHighEdgeOverTheOverhangIsCappedButHasNoRidge
     projgen::GenerateProject(tp.path() + "house.txt", tp.dataPath());
     StructStringTable(1) = tp.dataPath();
     ProjectCode = QStringLiteral("LEANOV");
-    std::array<SpecItem, 21> item{};
-    item[5].code = 1;
-    QByteArray spec(512, ' ');
-    for (int r = 0; r < 5; ++r)
-        spec += ExteriorSpecRecord({item[size_t(4 * r + 1)], item[size_t(4 * r + 2)], item[size_t(4 * r + 3)],
-                                    item[size_t(4 * r + 4)]});
-    testing_support::WriteAll(tp.dataPath() + "LEANOV.S1", spec);
-    StructDrawState = 4;
-    StructFileRequest = 5;
-    KozoLoad();
-    roof_data::YaneDataGen();
-    testing_support::WriteAll(WorkListPath(), QByteArray());
-    StructFileRequest = 0;
-    KozoLoad();
-    YaneSyukei();
-    QStringList out;
-    for (const ListRow& r : ReadListRows(testing_support::ReadAll(WorkListPath())))
-        if (r.name == QStringLiteral("棟瓦") || r.name.startsWith(QStringLiteral("棟木")))
-            out << r.name.trimmed() + u' ' + r.quantity + u' ' + r.unit;
-    EXPECT_EQ(out.join(QStringLiteral(" | ")).toStdString(), "棟瓦 9.1 ｍ");
+    EXPECT_EQ(RoofRows(tp, {QStringLiteral("棟瓦"), QStringLiteral("棟木")}), "棟瓦 9.1 ｍ");
 }
 
 // Lean-tos against a storey that meet at its corners
@@ -138,24 +131,6 @@ TEST(RoofUnderStoreyTakeoff, LeanTosTurningACornerOfTheStoreyAboveCountTheHipsNo
                              tp.dataPath());
     StructStringTable(1) = tp.dataPath();
     ProjectCode = QStringLiteral("LEANST");
-    std::array<SpecItem, 21> item{};
-    item[5].code = 1;
-    QByteArray spec(512, ' ');
-    for (int r = 0; r < 5; ++r)
-        spec += ExteriorSpecRecord({item[size_t(4 * r + 1)], item[size_t(4 * r + 2)], item[size_t(4 * r + 3)],
-                                    item[size_t(4 * r + 4)]});
-    testing_support::WriteAll(tp.dataPath() + "LEANST.S1", spec);
-    StructDrawState = 4;
-    StructFileRequest = 5;
-    KozoLoad();
-    roof_data::YaneDataGen();
-    testing_support::WriteAll(WorkListPath(), QByteArray());
-    StructFileRequest = 0;
-    KozoLoad();
-    YaneSyukei();
-    QStringList out;
-    for (const ListRow& r : ReadListRows(testing_support::ReadAll(WorkListPath())))
-        if (r.name == QStringLiteral("屋根面積") || r.name == QStringLiteral("隅棟") || r.name == QStringLiteral("棟瓦"))
-            out << r.name + u' ' + r.quantity + u' ' + r.unit;
-    EXPECT_EQ(out.join(QStringLiteral(" | ")).toStdString(), "屋根面積 58.9 ㎡ | 隅棟 8 ｍ | 棟瓦 1.7 ｍ");
+    EXPECT_EQ(RoofRows(tp, {QStringLiteral("屋根面積"), QStringLiteral("隅棟"), QStringLiteral("棟瓦")}),
+              "屋根面積 58.9 ㎡ | 隅棟 8 ｍ | 棟瓦 1.7 ｍ");
 }
