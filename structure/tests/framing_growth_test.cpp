@@ -2,11 +2,15 @@
 // house of tools/projgen (its roof rings numbered as faces) tiled 1 x 1,
 // 2 x 2 and 4 x 4, loaded for its drawing and generated as the drawing
 // window's 自動作成 generates it (the tool code 99), as
-// BM_SillPlanGrowth and BM_ColumnPlanGrowth run them.
+// BM_SillPlanGrowth, BM_ColumnPlanGrowth and BM_RoofFramingPlanGrowth run
+// them.
 #include "base/testing/test_support.h"
 #include "platform/msgbox.h"
 #include "structure/columns/hasira.h"
 #include "structure/columns/hasira_table.h"
+#include "structure/roof_framing/koya.h"
+#include "structure/roof_framing/koya_table.h"
+#include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/shell/state.h"
 #include "structure/sill/dodai.h"
 #include "structure/sill/dodai_table.h"
@@ -113,6 +117,31 @@ TEST(LargeHouseGrowth, ColumnPlanWorkGrowsAsTheHouse) {
             EXPECT_GT(g.second, 8.0);
         }
     }
+}
+
+// 小屋伏図: the roof data generated, then the roof framing plan made from
+// it and its beams merged as its quantity list merges them: each sized beam
+// cuts the unsized beams of its own line, the rows tried growing 4.1 and 4.0
+// per 4 times the house; a sized beam trying every unsized beam of its
+// floor grows them 7.8 and 11.1.
+TEST(LargeHouseGrowth, RoofFramingPlanWorkGrowsAsTheHouse) {
+    platform::ScriptedMsgBoxes boxes;
+    const Growth g = GrowthOf("two_storey.txt", 4, 5, [] {
+        roof_data::YaneDataGen();
+        StructToolCode.code = 99;
+        const long long before = RoofFramingRowsTried;
+        KoyaCmd();
+        EXPECT_GT(RowsOver(RoofFramingCount), 20);
+        // Every eighth beam given a height, as the 桁高さ tool gives one.
+        int sized = 0;
+        for (int f = 1; f <= 3; ++f)
+            for (int j = 1; RoofFramingCount.InBounds(f) && j < RoofFramingCount(f); ++j)
+                if (RoofFramingTable(f, 5, j) == koya_kind::Beam && ++sized % 8 == 0) RoofFramingTable(f, 6, j) = 300;
+        BeamMerge(3);
+        return RoofFramingRowsTried - before;
+    });
+    EXPECT_LE(g.first, 5.0);
+    EXPECT_LE(g.second, 5.0);
 }
 
 // The filed generation grades every column as asking every edge and opening
