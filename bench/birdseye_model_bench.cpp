@@ -4,7 +4,8 @@
 // `kBuilds` times per iteration. The counters "growth" (16x over 4x) and
 // "growth4" (4x over 1x) are processor-time ratios: linear work stays near 4, n log n
 // near 5. "walls_*", "edges_*" and "faces_*" say how much each build made
-// (the largest house fills the model's fixed edge and face rows).
+// (the largest house fills the model's fixed edge and face rows). The work
+// itself is counted by LargeHouseGrowth.BirdsEyeModelWorkGrowsAsTheHouse.
 #include "base/paths.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"

@@ -3,7 +3,8 @@
 // three-floor house of tools/projgen tiled 1 x 1, 2 x 2 and 4 x 4, loaded by
 // KozoLoad, with a mark on the middle of every wall and one beside it. The
 // counters "growth" (16x over 4x) and "growth4" (4x over 1x) are processor-time
-// ratios: linear work stays near 4, n log n near 5.
+// ratios: linear work stays near 4, n log n near 5. The walls tried are
+// counted by LargeHouseGrowth.TakeoffBraceScanWorkGrowsAsTheHouse.
 #include "bench/bench_support.h"
 #include "platform/msgbox.h"
 #include "structure/shell/state.h"

@@ -11,6 +11,8 @@
 // ratios: linear work stays near 4, n log n near 5. "elements_16x" must stay
 // under the foundation table's 999 for the generation's growth to mean
 // anything ("full" counts the sizes that filled it).
+// The generation's work is counted, not timed, by
+// LargeHouseGrowth.FoundationGenerationWorkGrowsAsTheHouse.
 #include "platform/msgbox.h"
 #include "structure/foundation/kiso_table.h"
 #include "structure/output/foundation/kiso_kernel.h"

@@ -9,6 +9,8 @@
 // over 4x) and "growth4" (4x over 1x) are processor-time ratios (linear work
 // stays near 4, n log n near 5); "rows_<size>" the rows each plan's table
 // holds after the run, "errors" the run-time errors the runs reported.
+// The plans' work is counted, not timed, by LargeHouseGrowth.SillPlanWork...,
+// ColumnPlanWork... and RoofFramingPlanWorkGrowsAsTheHouse.
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
 #include "platform/msgbox.h"

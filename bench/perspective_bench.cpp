@@ -111,7 +111,8 @@ BENCHMARK(BM_ModelBuildGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
 // the suffix "_model", for the model build alone. A size whose model fills
 // the builder's edge or face slots does not grow its work with the house,
 // so a ratio over such a size is left out ("capped_4x", "capped_16x" say
-// which).
+// which). The work itself is counted, not timed, by
+// LargeHouseGrowth.ExteriorPerspectiveModelWorkGrowsAsTheHouse.
 void BM_HouseGrowth(benchmark::State& state, const char* fixture, const char* code) {
     using Clock = bench_support::ThreadClock;
     const auto since = [](Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); };

@@ -322,6 +322,7 @@ private:
     // A field of an element; fields 7 and 8 of a marked element whose heights
     // this build completed read as completed (the design table is not written).
     int Field(int k, int e) const {
+        ++ModelRowsTried;
         if ((k == 7 || k == 8) && !m_.completed.empty()) {
             if (in_.everyPair) {
                 for (const CompletedHeights& c : m_.completed)
@@ -921,6 +922,7 @@ private:
 
     // The case (1 to 4) in which sk touches si, 0 when it does not join it.
     static int SegmentJoin(const Segment& si, const Segment& sk, int kind, double slope) {
+        ++ModelRowsTried;
         if ((kind == 1 && sk.x1 != sk.x2) || (kind == 2 && sk.x1 == sk.x2)) return 0;
         auto touch = [](int ax, int ay, int bx, int by) { return std::abs(ay - by) < 30 && std::abs(ax - bx) < 30; };
         int c = 0;

@@ -155,6 +155,11 @@ struct FloorInput {
 // The inputs of CurrentFloor from the design model's tables.
 FloorInput CurrentFloorInput();
 
+// Plan element fields and wall segment pairs the builds have read and tried
+// (every element the passes visit, the join tests of the wall segments);
+// counted for the growth checks, nothing reads it otherwise.
+inline long long ModelRowsTried = 0;
+
 // Builds the model of the floor into m. False when the floor lacks the data
 // a model needs (the counts are then empty). With a trap, a run-time error is
 // reported for the wall, element, wall face, tread or line in hand: ignored,

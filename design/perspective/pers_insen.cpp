@@ -13,8 +13,11 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace design::pers {
 
@@ -491,10 +494,29 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
 
 // Whether a wall-end edge of the storey above starts where edge e ends at
 // the top.
-bool Continued(const WorkModel& m, int e) {
-    for (int k = 1; k < m.edgeNext && k <= EdgeSlots; ++k)
-        if (k != e && m.edges(7, k) % 1000 == 101 && m.edges(1, k) == m.edges(1, e) && m.edges(2, k) == m.edges(2, e) &&
-            std::abs(m.edges(6, k) - m.edges(3, e)) <= 1 && m.edges(3, k) < m.edges(3, e))
+// The wall-end edges (code 101) by the point they stand on; the fitting
+// changes only their heights, so the index holds through it.
+class WallEndEdges {
+public:
+    explicit WallEndEdges(const WorkModel& m) {
+        for (int k = 1; k < m.edgeNext && k <= EdgeSlots; ++k)
+            if (m.edges(7, k) % 1000 == 101) at_[Key(m.edges(1, k), m.edges(2, k))].push_back(k);
+    }
+    // The wall-end edges standing where edge e does.
+    const std::vector<int>& At(const WorkModel& m, int e) const {
+        static const std::vector<int> none;
+        const auto it = at_.find(Key(m.edges(1, e), m.edges(2, e)));
+        return it == at_.end() ? none : it->second;
+    }
+
+private:
+    static uint32_t Key(int16_t x, int16_t y) { return uint32_t(uint16_t(x)) << 16 | uint16_t(y); }
+    std::unordered_map<uint32_t, std::vector<int>> at_;
+};
+
+bool Continued(const WorkModel& m, const WallEndEdges& ends, int e) {
+    for (const int k : ends.At(m, e))
+        if (++ModelRowsTried, k != e && std::abs(m.edges(6, k) - m.edges(3, e)) <= 1 && m.edges(3, k) < m.edges(3, e))
             return true;
     return false;
 }
@@ -519,6 +541,7 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
         tops[f] = std::move(w);
         storeyTop[f] = GroundZ - base::I16(static_cast<long long>(Setting(ps, f + 1)) + Setting(ps, 1)) / M * 960;
     }
+    const WallEndEdges ends(m);
     // The wall-end edges of an upper storey reach down as its wall faces do:
     // to the top of the wall under them where a roof brought it below the
     // storey's foot, else to a lower roof under them; not where a corner line
@@ -531,9 +554,10 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
             if (std::abs(base::I16(storeyTop[g]) - bottom) <= 1) f = g + 1;
         if (f == 0) continue;
         bool carried = false;
-        for (int k = 1; k < m.edgeNext && k <= EdgeSlots && !carried; ++k)
-            carried = k != e && m.edges(7, k) % 1000 == 101 && m.edges(1, k) == m.edges(1, e) &&
-                      m.edges(2, k) == m.edges(2, e) && std::abs(m.edges(3, k) - bottom) <= 1 && m.edges(6, k) > bottom;
+        for (const int k : ends.At(m, e)) {
+            carried = (++ModelRowsTried, k != e) && std::abs(m.edges(3, k) - bottom) <= 1 && m.edges(6, k) > bottom;
+            if (carried) break;
+        }
         if (carried) continue;
         const double x = m.edges(1, e), y = m.edges(2, e);
         // A lower roof run up to the corner above the storey's foot, with a
@@ -579,7 +603,7 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
             if (h.hits1 == 0 || std::abs(h.z1 - z1) > RoofReach) continue;
         }
         // A corner line the storey above goes on with stays joined to it.
-        if (h.z1 + 25 - z1 > 30 && Continued(m, e)) continue;
+        if (h.z1 + 25 - z1 > 30 && Continued(m, ends, e)) continue;
         m.edges(3, e) = base::I16(h.z1 + 25);
     }
     // A column's corner lines stop under the roof over each corner (a post
@@ -627,7 +651,7 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
                 const int c = shared::geometry::PostCornerAt(m.edges(1, e) - cols[i].x, m.edges(2, e) - cols[i].y);
                 const int16_t z = base::I16(GroundZ - up[size_t(c)]);
                 // A corner line the storey above goes on with stays joined to it.
-                if (z - columnTop[k] > 30 && Continued(m, e)) continue;
+                if (z - columnTop[k] > 30 && Continued(m, ends, e)) continue;
                 m.edges(3, e) = z;
             }
         }

@@ -205,6 +205,7 @@ void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int
                std::abs(t(1, o + 3, i) - t(1, o + 3, j)) < 10;
     };
     const auto drop = [&](int i, int j) {
+        ++ModelRowsTried;
         if (j == i || t(1, 7, j) == 0 || t(1, 9, j) == 0) return;
         if (near(i, j, 0) && near(i, j, 3)) t(1, 9, j) = 0;
     };

@@ -30,6 +30,11 @@ inline constexpr int FoundationCapacity = 300;
 inline constexpr int WallLineSlots = 400;
 inline constexpr int GroundZ = 6150;
 
+// Rows the model build and the wall fitting try against one another (a roof
+// record against a possible duplicate, a wall-end edge against the edges at
+// its corner); counted for the growth checks, nothing reads it otherwise.
+inline long long ModelRowsTried = 0;
+
 struct WorkModel {
     // ---- Model side, as the builder leaves it ----
     // WorkEdgeTable (field 1..8, edge 1..EdgeSlots): x1 y1 z1 x2 y2 z2 EdgeCode, 0.

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/record_file.h"
 #include "base/sjis.h"
+#include "shared/geometry/box_grid.h"
 #include "structure/common/drafting.h"
 #include "structure/master_data/master_files.h"
 #include "structure/shell/state.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace structure {
 
@@ -51,6 +53,19 @@ std::vector<Edge> QualifyingEdges(int f) {
 }
 
 bool AtEnd(double px, double py, double ex, double ey) { return std::fabs(px - ex) < 30 && std::fabs(py - ey) < 30; }
+
+// The edges filed by the reach of PointOnEdge: 20 to every side of the
+// edge's box and, for a slanting edge, its rise over those 20.
+shared::geometry::BoxGrid EdgeGrid(const std::vector<Edge>& edges) {
+    shared::geometry::BoxGrid grid(1920);
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        const Edge& e = edges[k];
+        const double rise = std::fabs(e.bx - e.ax) > 20 ? std::fabs((e.by - e.ay) / (e.bx - e.ax)) * 20 : 0;
+        grid.Add(std::min(e.ax, e.bx) - 21, std::min(e.ay, e.by) - 21 - rise, std::max(e.ax, e.bx) + 21,
+                 std::max(e.ay, e.by) + 21 + rise, int(k));
+    }
+    return grid;
+}
 
 }  // namespace
 
@@ -103,8 +118,18 @@ bool PointOnEdge(double px, double py, double ax, double ay, double bx, double b
     return std::fabs(ay - py) <= 20 || std::fabs(by - py) <= 20 || (ay < py && py < by) || (by < py && py < ay);
 }
 
-void HasiraGen(const ColumnDefaults& d) {
+void HasiraGen(const ColumnDefaults& d, bool everyPair) {
     const int floors = Floors();
+    // The filed candidates near (x, y), or with everyPair all `count` of them.
+    const auto near = [everyPair](const shared::geometry::BoxGrid& grid, double x, double y, int count,
+                                  std::vector<int>& out) {
+        if (!everyPair) {
+            grid.Meeting(x, y, x, y, out);
+            return;
+        }
+        out.resize(std::size_t(std::max(count, 0)));
+        for (int k = 0; k < count; ++k) out[std::size_t(k)] = k;
+    };
     // Pass 1: the plan's columns and half columns in plan order.
     for (int f = 1; f <= floors; ++f) {
         ColumnCount(f) = 1;
@@ -127,22 +152,28 @@ void HasiraGen(const ColumnDefaults& d) {
     // Pass 2: faces shown to the qualifying rooms (an edge's ends do not count).
     for (int f = 1; f <= floors; ++f) {
         const std::vector<Edge> edges = QualifyingEdges(f);
+        const shared::geometry::BoxGrid grid = EdgeGrid(edges);
+        std::vector<int> cands;
         for (int r = 1; r <= ColumnCount(f) - 1; ++r) {
             const int kind = ColumnTable(f, 3, r);
             if (kind != 1 && kind != 2) continue;
             const double px = ColumnTable(f, 1, r), py = ColumnTable(f, 2, r);
             int faces = 0;
-            for (const Edge& e : edges)
-                if (PointOnEdge(px, py, e.ax, e.ay, e.bx, e.by) && !AtEnd(px, py, e.ax, e.ay) &&
-                    !AtEnd(px, py, e.bx, e.by))
+            near(grid, px, py, int(edges.size()), cands);
+            for (const int c : cands) {
+                const Edge& e = edges[std::size_t(c)];
+                ++ColumnPairsTried;
+                if (PointOnEdge(px, py, e.ax, e.ay, e.bx, e.by) && !AtEnd(px, py, e.ax, e.ay) && !AtEnd(px, py, e.bx, e.by))
                     ++faces;
+            }
             ColumnTable(f, 3, r) = base::I16(2 + faces);
         }
     }
     // Pass 3: openings that end at a column add a face each, up to 四方無地.
     for (int f = 1; f <= floors; ++f) {
         const std::vector<Edge> edges = QualifyingEdges(f);
-        std::vector<int> marked;
+        const shared::geometry::BoxGrid grid = EdgeGrid(edges);
+        std::vector<int> marked, cands;
         for (int i = 1; i <= PlanLast(f); ++i) {
             const int k = PlanElementTable(5, f, i) % 100;
             if (k != 2 && k != 4 && k != 6) continue;
@@ -152,21 +183,33 @@ void HasiraGen(const ColumnDefaults& d) {
             if (k == 2 && PlanElementTable(7, f, i) <= 0) {
                 mark = true;
             } else if (PlanElementTable(6, f, i) < 10000) {
-                for (const Edge& e : edges)
+                near(grid, x1, y1, int(edges.size()), cands);
+                for (const int c : cands) {
+                    const Edge& e = edges[std::size_t(c)];
+                    ++ColumnPairsTried;
                     if (PointOnEdge(x1, y1, e.ax, e.ay, e.bx, e.by) && PointOnEdge(x2, y2, e.ax, e.ay, e.bx, e.by)) {
                         mark = true;
                         break;
                     }
+                }
             }
             if (mark) marked.push_back(i);
         }
+        // The marked openings by their ends, within AtEnd's reach.
+        shared::geometry::BoxGrid ends(1920);
+        for (std::size_t m = 0; m < marked.size(); ++m)
+            for (int end = 0; end < 2; ++end) {
+                const int x = PlanElementTable(1 + 2 * end, f, marked[m]), y = PlanElementTable(2 + 2 * end, f, marked[m]);
+                ends.Add(x - 30, y - 30, x + 30, y + 30, int(m));
+            }
         for (int r = 1; r <= ColumnCount(f) - 1; ++r) {
             const int kind = ColumnTable(f, 3, r);
             if (kind < 1 || kind > 6) continue;
             const double px = ColumnTable(f, 1, r), py = ColumnTable(f, 2, r);
             int n = 0;
-            for (int i : marked)
-                if (AtEnd(px, py, PlanElementTable(1, f, i), PlanElementTable(2, f, i)) ||
+            near(ends, px, py, int(marked.size()), cands);
+            for (const int m : cands)
+                if (const int i = marked[std::size_t(m)]; ++ColumnPairsTried, AtEnd(px, py, PlanElementTable(1, f, i), PlanElementTable(2, f, i)) ||
                     AtEnd(px, py, PlanElementTable(3, f, i), PlanElementTable(4, f, i)))
                     ++n;
             ColumnTable(f, 3, r) = base::I16(std::min(6, kind + n));

@@ -46,9 +46,15 @@ void HasiraSpeciesNames(const master::MaterialNameTable& names);
 
 // Point P on the edge A-B within 20 tenths.
 bool PointOnEdge(double px, double py, double ax, double ay, double bx, double by);
+// Pairs the generation has tried (a column or an opening against a room's
+// edge, a column against an opening's ends); counted for the growth checks,
+// nothing reads it otherwise.
+inline long long ColumnPairsTried = 0;
 // Builds the columns of floors 1..floor count from PlanElementTable and
-// grades them by RoomTable (faces to 和室, 広縁, 床間, 仏間) and openings.
-void HasiraGen(const ColumnDefaults& d);
+// grades them by RoomTable (faces to 和室, 広縁, 床間, 仏間) and openings. A
+// column or an opening asks the room edges and openings filed near it;
+// everyPair asks every one instead, as a check of the former.
+void HasiraGen(const ColumnDefaults& d, bool everyPair = false);
 
 // The column list of all floors, rows as "Work.TXT" holds them; `species`
 // holds the names of classes 1..10 (index 0 unused).

@@ -19,7 +19,10 @@ namespace structure {
 namespace {
 
 int R(double v) { return base::I16(static_cast<int>(std::nearbyint(v))); }
-int F(int i, int k) { return FoundationTable(k, i); }
+int F(int i, int k) {
+    ++FoundationRowsRead;
+    return FoundationTable(k, i);
+}
 int Plan(int field, int i) { return PlanElementTable(field, 1, i); }
 int Room(int field, int r) { return RoomTable(field, 1, r); }
 

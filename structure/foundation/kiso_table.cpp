@@ -23,7 +23,10 @@ namespace structure {
 namespace {
 
 int R(double v) { return base::I16(static_cast<int>(std::nearbyint(v))); }
-int F(int i, int k) { return FoundationTable(k, i); }
+int F(int i, int k) {
+    ++FoundationRowsRead;
+    return FoundationTable(k, i);
+}
 void SetKind(int i, int k) { FoundationTable(5, i) = static_cast<int16_t>(k); }
 bool IsPointKind(int k) { return k >= 3 && k <= 7; }
 

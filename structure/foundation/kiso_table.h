@@ -27,6 +27,11 @@ struct FoundationFull {};
 // Called with the index of every element KisoStore stores (the drawing window draws it).
 inline std::function<void(int index)> KisoDrawSink;
 
+// Foundation elements read by the generation and its tidy pass (each field
+// asked of an element counts once); counted for the growth checks, nothing
+// reads it otherwise.
+inline long long FoundationRowsRead = 0;
+
 // FoundationCount as a loop limit.
 int FoundationLast();
 FoundationRecord5 FoundationElement(int i);

@@ -171,6 +171,7 @@ bool BeamMerge(int floors) {
         for (int j = 1; j < RoofFramingCount(f); ++j)
             if (Unsized(f, j)) file(j);
         const auto cut = [&](const Segment& c, int j) {
+            ++RoofFramingRowsTried;
             const OverlapResult o = CollinearOverlap(c, {F(f, 1, j), F(f, 2, j), F(f, 3, j), F(f, 4, j)});
             if (o.code == 0) F(f, 5, j) = 0;
             if (o.code == 1 || o.code == 2) {
@@ -200,6 +201,7 @@ bool BeamMerge(int floors) {
             return true;
         };
         for (int i = 1;; ++i) {
+            ++RoofFramingRowsTried;
             if (F(f, 5, i) == koya_kind::Beam && F(f, 6, i) != 0) {
                 const Segment c{F(f, 1, i), F(f, 2, i), F(f, 3, i), F(f, 4, i)};
                 const std::optional<LineKey> key = LineOf(c.x1, c.y1, c.x2, c.y2);

@@ -69,6 +69,10 @@ struct OverlapResult {
 };
 OverlapResult CollinearOverlap(Segment c, Segment m);
 
+// The rows the beam merge has visited and the beams it has tried against a
+// sized beam; counted for the growth checks, nothing reads it otherwise.
+inline long long RoofFramingRowsTried = 0;
+
 // On every floor 1..floors: each beam with a height code cuts the collinear
 // beams without one (deleted, shortened or split); then the floor is packed.
 // CurrentFloor is left at 1. False when a split piece found a full floor.

@@ -279,7 +279,7 @@ private:
 // no grid, every sill): 0 stopped, 1 free.
 int JointOf(int px, int py, int i, const SillGrid* grid) {
     const int n = Last();
-    const auto stops = [&](int j) { return j >= 1 && j <= n && j != i && S(5, j) == 1 && StopsAt(px, py, j); };
+    const auto stops = [&](int j) { return ++SillRowsTried, j >= 1 && j <= n && j != i && S(5, j) == 1 && StopsAt(px, py, j); };
     if (!grid) {
         for (int j = 1; j <= n; ++j)
             if (stops(j)) return 0;
@@ -330,6 +330,7 @@ void DodaiMerge(bool everyPair) {
     // Sills left point-like by a pass: the next pass drops them.
     std::vector<int> points;
     const auto mergeWith = [&](Line& a, int i, int j) {
+        ++SillRowsTried;
         if (j == i || !Uncut(j)) return;
         const Line c{double(S(1, j)), double(S(2, j)), double(S(3, j)), double(S(4, j))};
         if (PointLike(c.x1, c.y1, c.x2, c.y2) || PairMerge(a, c)) S(5, j) = 0;

@@ -37,6 +37,11 @@ int SillLengthMm(double tenths, int moduleSize);
 // Millimetres back to tenths: round(mm × 960 / module).
 int SillMmToTenths(double mm, int moduleSize);
 
+// Sills the merge and the cut have tried against a sill (for a merge, for
+// stopping an end); counted for the growth checks, nothing reads it
+// otherwise.
+inline long long SillRowsTried = 0;
+
 // Whether another sill stops sill i at point (px, py): 0 stopped, 1 free.
 int DodaiJoint(int px, int py, int i);
 // Merges uncut collinear sills that meet or overlap; the merged-away ones get

@@ -484,6 +484,79 @@ TEST(LargeHouseGrowth, RoofTidyWorkGrowsAsTheHouse) {
     }
 }
 
+// 外観パース作成 up to the projection, as the tiled benchmark runs it: the
+// model build (each roof record tried against the records filed near its
+// first end for a duplicate) and the wall fitting (each upper wall-end edge
+// tried against the wall-end edges standing on its point). Trying every roof
+// record against every other (the check that the count can fail) grows as
+// the roof squared, 16.0 and 16.0, as the wall fitting did while it tried
+// every edge of the model for each wall end; filed, 4.0 and 4.0.
+TEST(LargeHouseGrowth, ExteriorPerspectiveModelWorkGrowsAsTheHouse) {
+    namespace pers = design::pers;
+    for (const bool everyPair : {false, true}) {
+        SCOPED_TRACE(everyPair);
+        const Growth g = GrowthOf("full_house.txt", [everyPair] {
+            auto m = std::make_unique<pers::WorkModel>();
+            if (everyPair) {
+                pers::GaiModel(*m);  // the model's tables shaped
+                base::Table<int16_t, 3> outline = RoofPlanData.lines;
+                const int next = RoofPlanNext.InBounds(1, 1, 1) ? RoofPlanNext(1, 1, 1) : 1;
+                const long long before = pers::ModelRowsTried;
+                pers::GaiRoofLines(*m, outline, std::min(next, outline.UBound(3) + 1), ModuleSize, true);
+                return pers::ModelRowsTried - before;
+            }
+            const long long before = pers::ModelRowsTried;
+            {
+                pers::GaiModel(*m);
+                pers::GaiProjectionTables(*m);
+                pers::GaiFaceSet(*m, m->roofFaceNext);
+                pers::GaiWallPrep(*m, ProjectSettings, ModuleSize);
+                EXPECT_EQ(m->droppedEdges, 0);
+            }
+            return pers::ModelRowsTried - before;
+        });
+        if (!everyPair) {
+            EXPECT_LE(g.first, 5.0);
+            EXPECT_LE(g.second, 5.0);
+        } else {
+            EXPECT_GT(g.second, 8.0);
+        }
+    }
+}
+
+// 鳥瞰図 (the bird's-eye view), its model build of each floor as the tiled
+// benchmark runs it: the plan element fields read and the wall segment
+// joins tried. Looking every wall end, corner and element up by scanning
+// them all (the check that the count can fail) grows as the plan squared
+// (11.7 and 14.4). Filed, 4.7 and 6.5: each entrance door and each part
+// joined to one still looks over every element of the floor for its
+// partners (JoinPartnerParts, TakenInByRegisteredFitting), one door per
+// copy of the house; the bound holds the rest to the house's growth.
+TEST(LargeHouseGrowth, BirdsEyeModelWorkGrowsAsTheHouse) {
+    namespace tyo = design::tyo;
+    for (const bool everyPair : {false, true}) {
+        SCOPED_TRACE(everyPair);
+        const Growth g = GrowthOf("full_house.txt", [everyPair] {
+            const long long before = tyo::ModelRowsTried;
+            for (int floor = 1; floor <= 2; ++floor) {
+                design::CurrentFloor = floor;
+                tyo::FloorInput in = tyo::CurrentFloorInput();
+                in.everyPair = everyPair;
+                auto m = std::make_unique<tyo::TyoWork>();
+                tyo::BuildModel(*m, in);
+            }
+            design::CurrentFloor = 1;
+            return tyo::ModelRowsTried - before;
+        });
+        if (!everyPair) {
+            EXPECT_LE(g.first, 5.0);
+            EXPECT_LE(g.second, 7.5);
+        } else {
+            EXPECT_GT(g.second, 10.0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace design::testing
 

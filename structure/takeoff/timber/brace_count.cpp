@@ -48,7 +48,7 @@ double Length(const Wall& w) {
 
 int BraceWallAt(int floor, int px, int py) {
     for (int i = 1; i <= PlanElementCount(floor) - 1; ++i)
-        if (IsWall(floor, i) && OnWall(WallOf(floor, i), px, py)) return i;
+        if (++BraceWallsTried, IsWall(floor, i) && OnWall(WallOf(floor, i), px, py)) return i;
     return 0;
 }
 
@@ -105,7 +105,7 @@ BraceTally BraceScan(int floors) {
                 int wall = 0;
                 walls.Meeting({px - 21, py - 21, px + 21, py + 21}, near);
                 for (int k : near)
-                    if (OnWall(WallOf(f, k + 1), px, py)) {
+                    if (++BraceWallsTried, OnWall(WallOf(f, k + 1), px, py)) {
                         wall = k + 1;
                         break;
                     }
@@ -125,6 +125,7 @@ BraceTally BraceScan(int floors) {
             else if (d == 1 || d == 3) besideX.Meeting({px, py - 1919, px, py + 1919}, near);
             else near.clear();
             for (int k : near) {
+                ++BraceWallsTried;
                 const int j = k + 1;
                 const Wall w = WallOf(f, j);
                 int distance = -1;

@@ -47,6 +47,10 @@ int BraceWallAt(int floor, int px, int py);
 // The section class (1-4) of a rating r on a wall x1, y1, x2, y2 (PlanCoord),
 // 0 when not counted; `longPiece` set when the wall is longer than 100 cm.
 int BraceSectionClass(int r, int x1, int y1, int x2, int y2, bool& longPiece);
+// Walls the brace scan has tried against a mark (the one it lies on, the
+// nearest beside it); counted for the growth checks, nothing reads it
+// otherwise.
+inline long long BraceWallsTried = 0;
 BraceTally BraceScan(int floors);
 void BraceCount(KozoRun& run);
 
