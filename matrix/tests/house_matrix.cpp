@@ -140,11 +140,8 @@ constexpr const char* kSeamWindow = "interior elevation window on a seam";
 constexpr const char* kHiddenLines = "hidden lines";
 constexpr const char* kOverlapValleys = "valleys of roofs entered over each other differ in 3D and the roof data";
 constexpr const char* kLevelValley = "a level valley of the 3D roof the roof data holds as neither";
-constexpr const char* kWallLineOnRidge = "a roof data wall line where the 3D roof has a ridge";
 constexpr const char* kTeeRidgeCap = "ridge cap cut where a wing's ridge meets it";
 constexpr const char* kSlotUnderVerge = "open slot at a higher roof's edge";
-constexpr const char* kEavesTwice = "eaves of roofs entered over each other both kept on one line";
-constexpr const char* kEaveIntoRoof = "a roof data eave running on into the roof it meets";
 constexpr const char* kGutterShort = "軒樋 short of the 3D roof's eaves in the open, cause not traced";
 constexpr const char* kCutAtGableWall = "a roof cut at a gable end wall with no roof data line along it";
 
@@ -152,26 +149,15 @@ constexpr const char* kCutAtGableWall = "a roof cut at a gable end wall with no 
 // named by its class. When a mend lands, its pins hold nothing and the test
 // fails ("nothing breaks at ...") until they are taken out.
 static const std::vector<KnownFault> kKnownFaults = {
-    {"seed_15", kTakeoffCounts, "take-off roof rows", {"軒樋 listed 68.7 m"}, kEavesTwice,
-     "the roof data keeps the eaves (1520,3750)-(6560,3750) and (6080,3750)-(9440,3750) of two roofs, 910 mm of them on one "
-     "line, where the 3D roof has one eave: 軒樋 counts the overlap twice"},
-    {"seed_18", kTakeoffCounts, "take-off roof rows", {"軒樋 listed 42.9 m"}, kEavesTwice,
-     "the roof data keeps the eaves (4160,-90)-(5600,-90) and (5120,-90)-(8480,-90) of two roofs, 910 mm of them on one line, "
-     "where the 3D roof has one eave: 軒樋 counts the overlap twice"},
-    {"seed_49", kTakeoffCounts, "take-off roof rows", {"軒樋 listed 67 m"}, kEaveIntoRoof,
-     "the roof data's eave (-160,5190)-(-160,8550) runs 910 mm on under the lean-to over it; the 3D roof's eave starts at "
-     "(-160,5670)"},
-    {"seed_10009", kTakeoffCounts, "take-off roof rows", {"軒樋 listed 76.4 m"}, kEaveIntoRoof,
-     "the roof data's eave (7280,7110)-(7280,8310) runs 910 mm on past the valley's foot (7280,7590) into the hip it meets; "
-     "the 3D roof's eave starts there"},
     {"seed_3", kRoofDataAs3d, "roof data", {"the 3D roof's low edge (5360,6630)-(5840,6630)"}, kCutAtGableWall,
      "the porch hip's back slope stops at the main block's gable end wall; the roof data keeps no line (eave or wall line) "
      "along the wall there"},
+    {"seed_3", kTakeoffCounts, "take-off roof rows", {"軒樋 listed 64.3 m"}, kCutAtGableWall,
+     "the 3D roof's low edge (5360,6630)-(5840,6630) where the porch hip's back slope stops at the gable end wall has no "
+     "eave in the roof data: 軒樋 is 910 mm short"},
     {"seed_1323", kTakeoffCounts, "take-off roof rows", {"軒樋 listed 38.2 m"}, kCutAtGableWall,
      "a hip's slope stops at the gable end wall along (8480,2550)-(8480,3030); the roof data keeps no line there, the 3D "
      "roof a level low edge"},
-    {"seed_18", kRoofDataAs3d, "roof data", {"roof data wall line (4880,3270)-(4880,4470)"}, kWallLineOnRidge,
-     "the roof data stores a wall line where the 3D roof's two faces meet in a ridge"},
     {"seed_15", kRoofDataAs3d, "roof data", {"the 3D roof's valley (6080,3270)-(6560,3270)"}, kLevelValley,
      "two roofs meet at a level line in 3D where the roof data has neither a valley nor eaves"},
     {"seed_15", kTakeoffCounts, "take-off roof rows", {"棟瓦 listed 13.1 m"}, kLevelValley,

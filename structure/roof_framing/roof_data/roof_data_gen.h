@@ -80,6 +80,9 @@ struct RoofDataRun {
     // Of each face (1..260), where another roof of its floor entered over it
     // lies higher: the roof there is that one (convex pieces, as rooms).
     std::vector<shared::geometry::UpperStorey> higher;
+    // The corners of those pieces, as they are (the rooms' outlines reach a
+    // little beyond them): where a line along a piece's outline ends under it.
+    std::vector<std::vector<std::array<double, 2>>> higherCorners;
     // The face each row was made for (0: none), and the face rows are made
     // for now.
     std::vector<int> rowFace;
@@ -207,7 +210,8 @@ void RoofAreas(RoofDataRun& run);
 // their floor, or under another roof of the floor higher than their face: a
 // line crossing its rooms keeps the pieces outside them (its heights taken
 // along it), one inside them goes; the rows keep their order. A line along a
-// room's outline stays.
+// room's outline stays; an eave, verge or wall line along the outline of a
+// higher roof over its face goes where its face lies under that roof.
 void LeaveOutUnderUpperStorey(RoofDataRun& run);
 // The wall lines (kind 6 rows, level or sloped, at the face's heights)
 // where a face of a lower roof, as it stands after LeaveOutUnderUpperStorey,

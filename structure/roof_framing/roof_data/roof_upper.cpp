@@ -95,6 +95,7 @@ bool ConvexFace(const RoofDataRun& run, int k) {
 void HigherFaces(RoofDataRun& run) {
     const int last = std::min(run.faceNext - 1, MaxFaces);
     run.higher.assign(size_t(std::max(last, 0)) + 1, {});
+    run.higherCorners.assign(run.higher.size(), {});
     auto usable = [&](int k) { return run.faceVertexCount(k) >= 3 && run.planeC[size_t(k)] != 0; };
     // Each face's floor and whether it is convex, worked out once, not again
     // for every face it is tried against.
@@ -123,6 +124,7 @@ void HigherFaces(RoofDataRun& run) {
             }
             if (coplanar && b > k) continue;
             const auto addTriangles = [&](const shared::geometry::PlanPolygon& piece) {
+                for (const auto& p : piece) run.higherCorners[size_t(k)].push_back(p);
                 // As triangles of the storey's room form (third corner, code 10000).
                 for (size_t i = 1; i + 1 < piece.size(); ++i)
                     run.higher[size_t(k)].AddRoom(base::CInt(piece[0][0]), base::CInt(piece[0][1]),
@@ -214,6 +216,13 @@ bool BoundsFaceAt(const RoofDataRun& run, int floor, int kind, double ax, double
     return false;
 }
 
+// Whether an edge of this kind bounds a face on one side only (eaves, verge,
+// wall lines).
+bool OneSided(int kind) {
+    return kind == roof_kind::Eaves || kind == roof_kind::Verge || kind == roof_kind::WallAbutment ||
+           kind == roof_kind::RisingWall;
+}
+
 // Whether the piece of a line of `kind` from (ax, ay) to (bx, by) stays: no
 // room of the storey above holds its middle, nor does one lie on both sides
 // of it. Along a room's outline, an edge that bounds a face on one side only
@@ -260,6 +269,25 @@ bool Crease(const RoofDataRun& run, int floor, double ax, double ay, double bx, 
     if (a == 0 || b == 0 || a == b) return a != b || a == 0;
     return std::abs(run.heightOn(a, mx - nx, my - ny) - run.heightOn(b, mx - nx, my - ny)) >= 1 ||
            std::abs(run.heightOn(a, mx + nx, my + ny) - run.heightOn(b, mx + nx, my + ny)) >= 1;
+}
+
+// Whether the piece (ax, ay)-(bx, by) of an edge of `kind` of face `face`
+// that bounds it on one side (eaves, verge, wall lines) runs along the
+// outline of a higher roof over that face: beside it, on the face's side,
+// the higher roof is the roof, and the edge goes in under it (the eave of a
+// lower roof along the eave of one over it is that roof's eave).
+bool OnCoverEdge(const RoofDataRun& run, int face, int kind, const shared::geometry::UpperStorey& over, double ax,
+                 double ay, double bx, double by) {
+    const double len = std::hypot(bx - ax, by - ay);
+    if (!OneSided(kind) || over.empty() || face < 1 || len == 0) return false;
+    constexpr double Side = 4;  // plan units beside the line
+    const double mx = (ax + bx) / 2, my = (ay + by) / 2;
+    const double nx = -(by - ay) / len * Side, ny = (bx - ax) / len * Side;
+    for (const double sign : {1.0, -1.0}) {
+        const double x = mx + sign * nx, y = my + sign * ny;
+        if (InsideFace(run, face, x, y) && over.UnderRooms(x, y)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -555,6 +583,14 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run) {
         };
         for (const auto& [s, t] : over.Over(ax, ay, bx, by))
             at.insert(at.end(), {s > 0 ? meets(s, 1) : s, t < 1 ? meets(t, -1) : t});
+        if (OneSided(kind) && face >= 1 && size_t(face) < run.higherCorners.size()) {
+            // A line along the outline of a roof over its face leaves it at a corner.
+            const double len = std::hypot(bx - ax, by - ay);
+            for (const auto& p : run.higherCorners[size_t(face)]) {
+                const double t = ((p[0] - ax) * (bx - ax) + (p[1] - ay) * (by - ay)) / (len * len);
+                if (t > 0 && t < 1 && std::abs((bx - ax) * (p[1] - ay) - (by - ay) * (p[0] - ax)) / len <= 1) at.push_back(t);
+            }
+        }
         if (fold) {
             // And where the outlines of the floor's faces cross it, for the fold test below.
             const double dx = bx - ax, dy = by - ay;
@@ -579,6 +615,9 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run) {
                 continue;
             const double m = (s + t) / 2;
             if (Covered(over, ax + m * (bx - ax), ay + m * (by - ay))) continue;
+            if (OnCoverEdge(run, face, kind, over, ax + s * (bx - ax), ay + s * (by - ay), ax + t * (bx - ax),
+                            ay + t * (by - ay)))
+                continue;
             if (fold && !Crease(run, floor, ax + s * (bx - ax), ay + s * (by - ay), ax + t * (bx - ax), ay + t * (by - ay)))
                 continue;
             if (!pieces.empty() && pieces.back().second == s)

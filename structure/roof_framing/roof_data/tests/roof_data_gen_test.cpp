@@ -1329,3 +1329,83 @@ TEST(RoofDataRows, RowsPastTheFileAreLeftOutCountedAndNamed) {
     EXPECT_EQ(file.size(), 256 * (32767 + 1));
     EXPECT_TRUE(RowsLeftOutText(RoofDataRun{}).isEmpty());
 }
+
+// Where a roof entered over another one runs its edge straight over an
+// edge of the one below, the lower roof's edge goes in under it there:
+// - fixtures/eaves_over_eaves.txt: two gables of one pitch on one eave
+//   line each side, the west one 200 mm over the east one from x 1920 to
+//   2400. One eave along each line: the west roof's 2 x 2880 units and the
+//   east roof's 2 x 1920 beyond it, 9600 units = 18.20 m of 軒樋 (before,
+//   the east eaves under the west ones were kept too: 20.02 m).
+// - fixtures/eave_under_lean_to.txt: a wing's two eaves running north in
+//   under a lean-to's verges stop at the lean-to's eave (y 960): 2 x 1440
+//   units, and the lean-to's eave whole, 2880: 5760 units = 10.92 m
+//   (before, the wing's eaves ran 480 units on under the lean-to each:
+//   12.74 m).
+// The eaves rows read from the file's bytes (records of 256 bytes, 14
+// elements of nine little-endian 16-bit words, the header first), any way
+// round.
+TEST(RoofDataOverlappingRoofs, AnEdgeUnderAHigherRoofsEdgeGoesInUnderIt) {
+    struct Case {
+        const char* fixture;
+        const char* code;
+        const char* eaves;  // the eaves rows as entered, sorted
+        double gutter;      // m, by hand
+    };
+    const Case cases[] = {
+        {"eaves_over_eaves.txt", "EAVEON",
+         "(-480, -480)-(2400, -480) (-480, 2400)-(2400, 2400) (2400, -480)-(4320, -480) (2400, 2400)-(4320, 2400)",
+         9600 * 1.82 / 960},
+        {"eave_under_lean_to.txt", "EAVELT",
+         "(-480, 960)-(-480, 2400) (-480, 960)-(2400, 960) (2400, 960)-(2400, 2400)", 5760 * 1.82 / 960},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const QString text = QString::fromUtf8(testing_support::ReadAll(testing_support::SourceFile(
+            QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/") + QString::fromLatin1(c.fixture))));
+        for (int turns = 0; turns < 4; ++turns)
+            for (const bool mirrored : {false, true}) {
+                SCOPED_TRACE(turns);
+                SCOPED_TRACE(mirrored);
+                testing_support::TempProgramFolder tp;
+                ResetStartState();
+                InitTables();
+                AllocatePlanTables();
+                testing_support::WriteAll(tp.path() + "house.txt", TurnedHouse(text, turns, mirrored).toUtf8());
+                projgen::GenerateProject(tp.path() + "house.txt", tp.dataPath());
+                QList<int> errors;
+                GenerateRoofData(tp.dataPath(), QString::fromLatin1(c.code), &errors);
+                EXPECT_TRUE(errors.isEmpty()) << errors.size();
+                const QByteArray k7 = testing_support::ReadAll(tp.dataPath() + QString::fromLatin1(c.code) + ".K7");
+                ASSERT_GE(k7.size(), 512);
+                QStringList eaves;
+                double plan = 0;
+                for (qsizetype r = 256; r + 256 <= k7.size(); r += 256)
+                    for (int e = 0; e < 14; ++e) {
+                        int v[9];
+                        for (int f = 0; f < 9; ++f) {
+                            const auto* b = reinterpret_cast<const unsigned char*>(k7.constData() + r + 18 * e + 2 * f);
+                            v[f] = int16_t(uint16_t(b[0] | b[1] << 8));
+                        }
+                        if (v[6] != roof_kind::Eaves) continue;
+                        plan += std::hypot(v[3] - v[0], v[4] - v[1]);
+                        // Back as entered: mirrored back, turned back.
+                        std::array<std::pair<int, int>, 2> ends{{{v[0], v[1]}, {v[3], v[4]}}};
+                        for (auto& [x, y] : ends) {
+                            if (mirrored) x = -x;
+                            for (int k = 0; k < turns; ++k) std::tie(x, y) = std::pair{y, -x};
+                        }
+                        std::sort(ends.begin(), ends.end());
+                        eaves << QStringLiteral("(%1, %2)-(%3, %4)")
+                                     .arg(ends[0].first)
+                                     .arg(ends[0].second)
+                                     .arg(ends[1].first)
+                                     .arg(ends[1].second);
+                    }
+                eaves.sort();
+                EXPECT_EQ(eaves.join(QStringLiteral(" ")).toStdString(), c.eaves);
+                // 軒樋 as the take-off sums it: the eaves in plan, in metres.
+                EXPECT_NEAR(plan * 1.82 / 960, c.gutter, 0.01);
+            }
+    }
+}
