@@ -728,7 +728,21 @@ void RunCg3d(const House& h, HouseRun& run) {
                 const double px = x1 + t * (x2 - x1), py = y1 + t * (y2 - y1);
                 if (UnderUpperRoom(model, floor, px + nx * 60, py + ny * 60, 0) && UnderUpperRoom(model, floor, px - nx * 60, py - ny * 60, 0))
                     continue;  // under the storey above: no roof
-                std::optional<float> a = local(px + nx * 80, py + ny * 80), b = local(px - nx * 80, py - ny * 80);
+                // A side probe on a level line running into this one (a
+                // wing's ridge as high as this ridge) reads the ridge's own
+                // height there, not its side's: the side is read 80 units
+                // along either way too (as far off that ridge as off this
+                // one, the wing's slope there no higher than this side's),
+                // its lowest roof taken.
+                const auto side = [&](double sx, double sy) {
+                    std::optional<float> low;
+                    for (const double d : {0.0, -80.0, 80.0}) {
+                        const auto h = local(sx + d * (x2 - x1) / len, sy + d * (y2 - y1) / len);
+                        if (h && (!low || *h < *low)) low = h;
+                    }
+                    return low;
+                };
+                std::optional<float> a = side(px + nx * 80, py + ny * 80), b = side(px - nx * 80, py - ny * 80);
                 if (!a && !b) continue;
                 // A roof far above on one side (the storey above's eave) is no
                 // side of this ridge.

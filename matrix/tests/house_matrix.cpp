@@ -170,8 +170,6 @@ static const std::vector<KnownFault> kKnownFaults = {
     {"seed_22355", kTakeoffCounts, "take-off roof rows", {"軒樋 listed 32.7 m"}, kGutterShort,
      "the 3D roof's low edges in the open sum 35.49 m, the roof data's eaves 2.8 m less (1.9 m while an eave ran on "
      "under the verge of the roof it meets and hid 0.9 m of it)"},
-    {"seed_20080", kRidgeCaps, "3D model", {"roof line 3 (1760,1830)-(5600,1830)", "roof line 5 (1760,1830)-(5600,1830)"},
-     kTeeRidgeCap, "the main hip's ridge uncapped where the T wing's gable ridge, as high, runs into it"},
     {"seed_1323", kRoofOverWalls, "3D model", {"(5120,2310)-(8000,2310) element 22: a corner at (5595,2282)"}, kSlotUnderVerge,
      "the wing's roof is left out under the main gable's east verge (the higher roof over it), so the wing's room has the "
      "verge for its roof there and, where the verge ends, a slot open from the wing's roof up to it across the wing; the "
