@@ -140,7 +140,6 @@ constexpr const char* kSeamWindow = "interior elevation window on a seam";
 constexpr const char* kHiddenLines = "hidden lines";
 constexpr const char* kOverlapValleys = "valleys of roofs entered over each other differ in 3D and the roof data";
 constexpr const char* kLevelValley = "a level valley of the 3D roof the roof data holds as neither";
-constexpr const char* kTeeRidgeCap = "ridge cap cut where a wing's ridge meets it";
 constexpr const char* kSlotUnderVerge = "open slot at a higher roof's edge";
 constexpr const char* kGutterShort = "軒樋 short of the 3D roof's eaves in the open, cause not traced";
 constexpr const char* kCutAtGableWall = "a roof cut at a gable end wall with no roof data line along it";
