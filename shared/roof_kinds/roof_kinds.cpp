@@ -245,9 +245,14 @@ bool AnyNear(const std::vector<Row>& rows, const shared::geometry::BoxGrid* grid
 }
 
 bool StoreyBeyond(const RoofKindPlan& plan, int n, Vec s, Vec u, Vec beyond, bool openOutside,
-                  const JudgeLookup* lk = nullptr) {
+                  const JudgeLookup* lk = nullptr, bool eave = false) {
     const Vec b{s.x + 78 * beyond.x, s.y + 78 * beyond.y};
     const int bx = static_cast<int>(std::lround(b.x)), by = static_cast<int>(std::lround(b.y));
+    // For an eave, the point as far on its other side: a room holding it
+    // too runs on across the eave (in under a higher roof over both), so no
+    // wall of it stands there.
+    const int ox = static_cast<int>(std::lround(s.x - 78 * beyond.x));
+    const int oy = static_cast<int>(std::lround(s.y - 78 * beyond.y));
     std::vector<int> scratch;
     std::vector<int>& found = lk ? lk->found : scratch;
     // With `openOutside`, a porch (ポーチ, type 6) or a balcony (ベランダ, 18)
@@ -256,7 +261,8 @@ bool StoreyBeyond(const RoofKindPlan& plan, int n, Vec s, Vec u, Vec beyond, boo
     // storey rises beyond the line there.
     if (AnyNear(plan.rooms[size_t(n)], lk ? &lk->rooms[size_t(n)] : nullptr, s, b, found,
                 [&](const std::array<int16_t, 8>& r) {
-                    return !(openOutside && (r[4] == 6 || r[4] == 18)) && RoomHolds(r, bx, by);
+                    return !(openOutside && (r[4] == 6 || r[4] == 18)) && RoomHolds(r, bx, by) &&
+                           !(eave && RoomHolds(r, ox, oy));
                 }))
         return true;
     return AnyNear(plan.elements[size_t(n)], lk ? &lk->elements[size_t(n)] : nullptr, s, b, found,
@@ -479,7 +485,7 @@ bool AlongWall(const std::vector<RoofLineFields>& lines, int record, int kind, c
             const Vec s{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
             bool here = false;
             for (int m = above; m <= floors && !here; ++m) here = StoreyAboveRises(plan, m, s, u, beyond, lk);
-            if (!here && StoreyBeyond(plan, n, s, u, beyond, openOutside, lk)) {
+            if (!here && StoreyBeyond(plan, n, s, u, beyond, openOutside, lk, kind == 1)) {
                 if (lk) {
                     if (!lk->planesMade) lk->planes = FacePlanes(lines, plan), lk->planesMade = true;
                 } else if (!planesMade) {

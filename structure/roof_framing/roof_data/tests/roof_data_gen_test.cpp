@@ -72,6 +72,7 @@ RoofData GenerateRoofData(const QString& folder, const QString& code, QList<int>
 
 // A house description with every plan point turned a quarter round the
 // origin `turns` times ((x, y) to (-y, x)), and mirrored across x = 0 after.
+// A room keeps its corners low first, as the plan stores them.
 QString TurnedHouse(const QString& text, int turns, bool mirrored) {
     QStringList lines = text.split(u'\n');
     for (QString& l : lines) {
@@ -87,6 +88,10 @@ QString TurnedHouse(const QString& text, int turns, bool mirrored) {
             if (mirrored) x = -x;
             w[a] = QString::number(x), w[b] = QString::number(y);
         }
+        // A room is stored by its low and its high corner, whichever way round.
+        if (w[0] == QStringLiteral("room"))
+            for (const int k : {1, 2})
+                if (w[k].toInt() > w[k + 2].toInt()) w.swapItemsAt(k, k + 2);
         l = w.join(u' ');
     }
     return lines.join(u'\n');
@@ -1342,6 +1347,12 @@ TEST(RoofDataRows, RowsPastTheFileAreLeftOutCountedAndNamed) {
 //   units, and the lean-to's eave whole, 2880: 5760 units = 10.92 m
 //   (before, the wing's eaves ran 480 units on under the lean-to each:
 //   12.74 m).
+// - fixtures/eave_under_high_wing.txt: that house with the wing 1000 mm
+//   higher, its roof rising through the lean-to's eave 200 mm up, 264 units
+//   (200 / 1092 of 1440) in from its eaves: the lean-to's eave stays only
+//   beyond the wing's roof, 2 x 264 units, the wing's eaves as before,
+//   3408 units = 6.46 m (before, the lean-to's eave was lost whole in two
+//   of the eight ways round).
 // The eaves rows read from the file's bytes (records of 256 bytes, 14
 // elements of nine little-endian 16-bit words, the header first), any way
 // round.
@@ -1358,6 +1369,9 @@ TEST(RoofDataOverlappingRoofs, AnEdgeUnderAHigherRoofsEdgeGoesInUnderIt) {
          9600 * 1.82 / 960},
         {"eave_under_lean_to.txt", "EAVELT",
          "(-480, 960)-(-480, 2400) (-480, 960)-(2400, 960) (2400, 960)-(2400, 2400)", 5760 * 1.82 / 960},
+        {"eave_under_high_wing.txt", "EAVEHW",
+         "(-480, 960)-(-218, 960) (-480, 960)-(-480, 2400) (2138, 960)-(2400, 960) (2400, 960)-(2400, 2400)",
+         (2 * 1440 + 2 * 262) * 1.82 / 960},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
