@@ -365,6 +365,16 @@ namespace {
 struct Growth {
     double first = 0, second = 0;  // 4x over 1x, 16x over 4x
 };
+// The filed step's growth within its bounds (4x over 1x, 16x over 4x), or,
+// going over everything, its growth from 4 to 16 times above the given one.
+void ExpectGrowth(const Growth& g, bool overEverything, double first, double second, double everythingAbove) {
+    if (!overEverything) {
+        EXPECT_LE(g.first, first);
+        EXPECT_LE(g.second, second);
+    } else {
+        EXPECT_GT(g.second, everythingAbove);
+    }
+}
 template <class Work>
 Growth GrowthOf(const char* file, const Work& work) {
     long long at[3] = {};
@@ -403,14 +413,9 @@ TEST(LargeHouseGrowth, ElevationWallScanWorkGrowsAsTheHouse) {
             }
             return el::WallScanPairsTried - before;
         });
-        if (!everyPair) {
-            // 5.3 and 6.7 today: below the 16 of a scan over every pair, not
-            // yet the 5 of a plan-sized step.
-            EXPECT_LE(g.first, 8.0);
-            EXPECT_LE(g.second, 8.0);
-        } else {
-            EXPECT_GT(g.second, 8.0);
-        }
+        // 5.3 and 6.7 today: below the 16 of a scan over every pair, not
+        // yet the 5 of a plan-sized step.
+        ExpectGrowth(g, everyPair, 8.0, 8.0, 8.0);
     }
 }
 
@@ -436,12 +441,7 @@ TEST(LargeHouseGrowth, RoofLineWallStretchesWorkGrowsAsTheHouse) {
             }
             return shared::RoofJudgingRowsTried - before;
         });
-        if (!overAll) {
-            EXPECT_LE(g.first, 5.0);
-            EXPECT_LE(g.second, 5.0);
-        } else {
-            EXPECT_GT(g.second, 8.0);
-        }
+        ExpectGrowth(g, overAll, 5.0, 5.0, 8.0);
     }
 }
 
@@ -475,12 +475,7 @@ TEST(LargeHouseGrowth, RoofTidyWorkGrowsAsTheHouse) {
             }
             return shared::RoofJudgingRowsTried - before;
         });
-        if (!overAll) {
-            EXPECT_LE(g.first, 5.0);
-            EXPECT_LE(g.second, 5.0);
-        } else {
-            EXPECT_GT(g.second, 15.0);
-        }
+        ExpectGrowth(g, overAll, 5.0, 5.0, 15.0);
     }
 }
 
@@ -515,12 +510,7 @@ TEST(LargeHouseGrowth, ExteriorPerspectiveModelWorkGrowsAsTheHouse) {
             }
             return pers::ModelRowsTried - before;
         });
-        if (!everyPair) {
-            EXPECT_LE(g.first, 5.0);
-            EXPECT_LE(g.second, 5.0);
-        } else {
-            EXPECT_GT(g.second, 8.0);
-        }
+        ExpectGrowth(g, everyPair, 5.0, 5.0, 8.0);
     }
 }
 
@@ -548,12 +538,7 @@ TEST(LargeHouseGrowth, BirdsEyeModelWorkGrowsAsTheHouse) {
             design::CurrentFloor = 1;
             return tyo::ModelRowsTried - before;
         });
-        if (!everyPair) {
-            EXPECT_LE(g.first, 5.0);
-            EXPECT_LE(g.second, 7.5);
-        } else {
-            EXPECT_GT(g.second, 10.0);
-        }
+        ExpectGrowth(g, everyPair, 5.0, 7.5, 10.0);
     }
 }
 
