@@ -415,6 +415,30 @@ struct RoofEnvelope {
             out.push_back(pieces[size_t(j)].plane);
         return out;
     }
+    // Narrows t0..t1 to the part of the segment a + t (dx, dy) inside the
+    // convex outline q moved in by `inset` canvas units (out where negative),
+    // its moved outline counted inside when `closed`; false when no part is.
+    static bool ClipToConvex(const PlanPolygon& q, const std::array<double, 3>& a, double dx, double dy, double inset,
+                             bool closed, double& t0, double& t1) {
+        const double sg = shared::geometry::SignedArea(q) > 0 ? 1 : -1;
+        for (size_t i = 0; i < q.size(); ++i) {
+            const auto& p = q[i];
+            const auto& r = q[(i + 1) % q.size()];
+            // Outward normal.
+            const double nx = sg * (r[1] - p[1]), ny = -sg * (r[0] - p[0]), nl = std::hypot(nx, ny);
+            if (nl == 0) continue;
+            const double at0 = (nx * (a[0] - p[0]) + ny * (a[1] - p[1])) / nl + inset, rate = (nx * dx + ny * dy) / nl;
+            if (std::abs(rate) < 1e-12) {
+                if (closed ? at0 > 0 : at0 >= 0) return false;
+                continue;
+            }
+            const double t = -at0 / rate;
+            if (rate > 0) t1 = std::min(t1, t);
+            else t0 = std::max(t0, t);
+            if (t0 >= t1) return false;
+        }
+        return true;
+    }
     // The stretches of the roof line a-b (canvas units, mm) over the turned
     // parts (edges on a part's outline included) that stand above the plane
     // roofing them: the high edge and verge the corner's hip took away.
@@ -423,25 +447,8 @@ struct RoofEnvelope {
         std::vector<std::pair<double, double>> out;
         const double dx = b[0] - a[0], dy = b[1] - a[1];
         for (const auto& [q, plane] : turned) {
-            const double sg = shared::geometry::SignedArea(q) > 0 ? 1 : -1;
             double t0 = 0, t1 = 1;
-            bool hit = true;
-            for (size_t i = 0; i < q.size() && hit; ++i) {
-                const auto& p = q[i];
-                const auto& r = q[(i + 1) % q.size()];
-                const double nx = sg * (r[1] - p[1]), ny = -sg * (r[0] - p[0]), nl = std::hypot(nx, ny);
-                if (nl == 0) continue;
-                const double at0 = (nx * (a[0] - p[0]) + ny * (a[1] - p[1])) / nl - 0.5, rate = (nx * dx + ny * dy) / nl;
-                if (std::abs(rate) < 1e-12) {
-                    if (at0 > 0) hit = false;
-                    continue;
-                }
-                const double t = -at0 / rate;
-                if (rate > 0) t1 = std::min(t1, t);
-                else t0 = std::max(t0, t);
-                if (t0 >= t1) hit = false;
-            }
-            if (!hit) continue;
+            if (!ClipToConvex(q, a, dx, dy, -0.5, true, t0, t1)) continue;
             const auto up = [&](double t) { return (a[2] + t * (b[2] - a[2])) - plane(a[0] + t * dx, a[1] + t * dy) - Level; };
             const double u0 = up(t0), u1 = up(t1);
             if (u0 <= 0 && u1 <= 0) continue;
@@ -463,26 +470,9 @@ struct RoofEnvelope {
             if (std::max(a[0], b[0]) <= q.lx || std::min(a[0], b[0]) >= q.hx || std::max(a[1], b[1]) <= q.ly ||
                 std::min(a[1], b[1]) >= q.hy)
                 continue;
-            const double sg = shared::geometry::SignedArea(q.plan) > 0 ? 1 : -1;
+            // Strictly inside by a hundredth of a unit.
             double t0 = 0, t1 = 1;
-            bool hit = true;
-            for (size_t i = 0; i < q.plan.size() && hit; ++i) {
-                const auto& p = q.plan[i];
-                const auto& r = q.plan[(i + 1) % q.plan.size()];
-                // Outward normal; strictly inside by a hundredth of a unit.
-                const double nx = sg * (r[1] - p[1]), ny = -sg * (r[0] - p[0]), nl = std::hypot(nx, ny);
-                if (nl == 0) continue;
-                const double at0 = (nx * (a[0] - p[0]) + ny * (a[1] - p[1])) / nl + 0.01, rate = (nx * dx + ny * dy) / nl;
-                if (std::abs(rate) < 1e-12) {
-                    if (at0 >= 0) hit = false;
-                    continue;
-                }
-                const double t = -at0 / rate;
-                if (rate > 0) t1 = std::min(t1, t);
-                else t0 = std::max(t0, t);
-                if (t0 >= t1) hit = false;
-            }
-            if (!hit) continue;
+            if (!ClipToConvex(q.plan, a, dx, dy, 0.01, false, t0, t1)) continue;
             const auto up = [&](double t) {
                 return q.plane(a[0] + t * dx, a[1] + t * dy) - (a[2] + t * (b[2] - a[2])) - Level;
             };
