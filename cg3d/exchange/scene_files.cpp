@@ -84,6 +84,7 @@ QByteArray StlText(const rm::MeshBuilder* mb, int module, const FaceProgress& pr
     };
     for (int i = 0; i < n; ++i) {
         if (progress) progress(i, n);
+        ++StlFacesTried;
         const rm::Face& f = mb->GetFace(i);
         const int c = f.GetVertexCount();
         if (c < 3) continue;
@@ -142,8 +143,10 @@ QByteArray Dxf3DText(const rm::MeshBuilder* mb, int module, const FaceProgress& 
         // A written face is a duplicate when each of our corners is one of its
         // corners (exact single-precision equality); the earliest such face
         // is the one the plain scan would find, and any one counts the same.
+        ++Dxf3DFacesTried;
         if (auto it = byCorner.find(p[0]); it != byCorner.end()) {
             for (int w : it->second) {
+                ++Dxf3DFacesTried;
                 const Corners& q = written[size_t(w)];
                 bool all = true;
                 for (const rm::Vec3& a : p) {

@@ -13,6 +13,12 @@
 
 namespace cg3d {
 
+// The faces the STL text has gone over, and the faces the 3-D DXF text has
+// tried (each face once, and each written face it was compared with for a
+// duplicate): counted for the growth checks, nothing reads them otherwise.
+inline long long StlFacesTried = 0;
+inline long long Dxf3DFacesTried = 0;
+
 // Called once per face with its 0-based index and the face count.
 using FaceProgress = std::function<void(int index, int count)>;
 

@@ -213,6 +213,10 @@ inline constexpr int kXSaveMaterials = 4;
 inline constexpr int kXSaveTextureNames = 8;
 inline constexpr int kXSaveTemplates = 16;
 inline constexpr int kXSaveTextureTopology = 32;
+// The faces and vertices MeshBuilder::Save has gone over (each face once
+// for the mesh, once for its material and once for its normals; each vertex
+// once): counted for the growth checks, nothing reads it otherwise.
+inline long long XSaveRowsTried = 0;
 
 // Flags of GenerateNormals.
 inline constexpr int kNormalsPrecompact = 1;

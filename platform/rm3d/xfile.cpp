@@ -232,6 +232,7 @@ void MeshBuilder::Save(const QString& path, XFormat format, int options) const {
         if (f->GetVertexCount() >= 3) faces.push_back(f.get());
     const int nv = int(vertices_.size());
     const int nf = int(faces.size());
+    XSaveRowsTried += nv + nf;
 
     x.begin("Mesh");
     // vertices
@@ -269,6 +270,7 @@ void MeshBuilder::Save(const QString& path, XFormat format, int options) const {
         std::vector<const Face*> firstOf;
         std::vector<uint32_t> faceMaterial;
         for (const Face* f : faces) {
+            ++XSaveRowsTried;
             const MaterialPtr& m = f->GetMaterial();
             const Vec3 spec = m ? m->specular() : Vec3{0, 0, 0};
             const Key key{f->GetColor(), m ? m->power() : 0.0f, spec.x, spec.y, spec.z, f->GetTexture().get()};
@@ -316,6 +318,7 @@ void MeshBuilder::Save(const QString& path, XFormat format, int options) const {
 
     if (options & kXSaveNormals) {
         const int nn = int(normals_.size());
+        XSaveRowsTried += nn + nf;
         x.begin("MeshNormals");
         if (binary) {
             x.ints({uint32_t(nn)});
