@@ -600,6 +600,7 @@ QByteArray DxfBytes(const RecordSource& records, qsizetype sizeHint, SheetSize s
     Reach reach{-W, -H, W, H};
     if (flavour.entity)
         records([&](const WorkRecord& r) {
+            ++DxfRecordsTried;
             const qsizetype before = body.size();
             flavour.entity(body, r);
             // Lines, circles, arcs and character texts are written at the

@@ -129,6 +129,10 @@ const DxfFlavour& SectionDetailFlavour();
 // A number line: blank or minus, the general form, a trailing blank.
 QString NumberLine(double v);
 
+// The work records the DXF writer has gone over (each once): counted for
+// the growth checks, nothing reads it otherwise.
+inline long long DxfRecordsTried = 0;
+
 // The DXF file of the records for the sheet, and its lines.
 QByteArray DxfBytes(const std::vector<WorkRecord>& records, SheetSize sheet, const DxfFlavour& flavour);
 // The same of records handed on one at a time; `sizeHint` bytes are set aside.

@@ -262,6 +262,7 @@ QByteArray SxfBytes(const dxf::RecordSource& records, qsizetype sizeHint, const 
     dxf::WorkRecord last;  // the last record that gave a feature, when repeats are dropped
     bool haveLast = false;
     records([&](const dxf::WorkRecord& r) {
+        ++SxfRecordsTried;
         if (flavour.repeats && haveLast && flavour.repeats(last, r)) return;
         if (flavour.write) {
             const qsizetype mark = out.size();

@@ -54,6 +54,10 @@ const SxfFlavour& SectionDetailFlavour();
 // A number text inside a feature: blank or minus and the general form.
 QString NumberText(double v);
 
+// The work records the SXF writer has gone over (each once): counted for
+// the growth checks, nothing reads it otherwise.
+inline long long SxfRecordsTried = 0;
+
 // The ".sfc" file's bytes, and its lines.
 QByteArray SxfBytes(const std::vector<dxf::WorkRecord>& records, const SxfParams& p, const SxfFlavour& flavour);
 // The same of records handed on one at a time; `sizeHint` bytes are set aside.

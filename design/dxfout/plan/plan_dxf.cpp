@@ -10,7 +10,9 @@
 #include "design/output/sheet_layout.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
+#include "shared/geometry/box_grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -239,7 +241,46 @@ bool Degenerate(const PlanElem& e) {
     return e.x1 == e.x2 && e.y1 == e.y2;
 }
 
-void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag, base::Trap& trap) {
+// The floor's openings filed by their boxes, so that a wall is cut against
+// the openings near it only. An opening cuts a wall when both its ends lie
+// within the band of the wall's line and it overlaps the wall along it: a
+// point of it then lies within the band of the wall, so its box meets the
+// wall's box widened by the band.
+class OpeningFiling {
+public:
+    explicit OpeningFiling(const std::vector<shared::PlanSeg>& openings) : openings_(openings) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (size_t k = 0; k < openings.size(); ++k) {
+            const shared::PlanSeg& o = openings[k];
+            const double ox0 = std::min(o.x1, o.x2), ox1 = std::max(o.x1, o.x2);
+            const double oy0 = std::min(o.y1, o.y2), oy1 = std::max(o.y1, o.y2);
+            x0 = k ? std::min(x0, ox0) : ox0, x1 = k ? std::max(x1, ox1) : ox1;
+            y0 = k ? std::min(y0, oy0) : oy0, y1 = k ? std::max(y1, oy1) : oy1;
+        }
+        grid_ = shared::geometry::BoxGrid(shared::geometry::BoxGrid::CellFor(x0, y0, x1, y1, openings.size()));
+        for (size_t k = 0; k < openings.size(); ++k) {
+            const shared::PlanSeg& o = openings[k];
+            grid_.Add(std::min(o.x1, o.x2), std::min(o.y1, o.y2), std::max(o.x1, o.x2), std::max(o.y1, o.y2), int(k));
+        }
+    }
+    // The openings that may cut `wall` with the band `band`, in table order.
+    std::vector<shared::PlanSeg> Near(const shared::PlanSeg& wall, double band) const {
+        const double w = band + 1;
+        grid_.Meeting(std::min(wall.x1, wall.x2) - w, std::min(wall.y1, wall.y2) - w, std::max(wall.x1, wall.x2) + w,
+                      std::max(wall.y1, wall.y2) + w, ids_);
+        std::vector<shared::PlanSeg> near;
+        near.reserve(ids_.size());
+        for (int k : ids_) near.push_back(openings_[size_t(k)]);
+        return near;
+    }
+
+private:
+    const std::vector<shared::PlanSeg>& openings_;
+    shared::geometry::BoxGrid grid_;
+    mutable std::vector<int> ids_;
+};
+
+void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag, bool everyPair, base::Trap& trap) {
     const auto step = [&](const std::function<void()>& body) { RenderStep(trap, body); };
     DxfFloorFrame fr;
     bool ready = false;
@@ -264,13 +305,36 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
     const auto tenths = [&](const wb::Seg& s) {
         w.EmitLineTenths(s.x1 - fr.xmin, s.y1 - fr.ymin, s.x2 - fr.xmin, s.y2 - fr.ymin);
     };
+    // The walls near a reinforced-concrete column's box, in table order (the
+    // walls the cuts would not pass over), once the bands are filled.
+    wb::WallIndex wallIndex;
+    const auto nearWalls = [&](int x0, int y0, int x1, int y1, int16_t h) {
+        if (everyPair) {
+            PlanDxfRowsTried += static_cast<long long>(bands.walls.size());
+            return bands.walls;
+        }
+        std::vector<int> ids;
+        wallIndex.Near(x0, y0, x1, y1, h, ids);
+        std::vector<wb::Wall> near;
+        near.reserve(ids.size());
+        for (int k : ids) near.push_back(bands.walls[size_t(k)]);
+        PlanDxfRowsTried += static_cast<long long>(near.size());
+        return near;
+    };
     if (wallStyle == 2) {
         step([&] {
+            const OpeningFiling openings(g.openings);
+            const double band = 10 * g.t;
             for (int e = 1; e <= n; ++e) {
+                ++PlanDxfRowsTried;
                 const int kind = OutputPlanTable(5, f, e) % 100;
                 if (kind == 1) {
                     // A wall is outlined piece by piece between the openings that sit in it.
-                    for (const shared::PlanSeg& p : WallPiecesOf(ElemOf(f, e, fr), g))
+                    const PlanElem el = ElemOf(f, e, fr);
+                    const shared::PlanSeg wall{el.f[1], el.f[2], el.f[3], el.f[4]};
+                    const std::vector<shared::PlanSeg> cutting = everyPair ? g.openings : openings.Near(wall, band);
+                    PlanDxfRowsTried += static_cast<long long>(cutting.size());
+                    for (const shared::PlanSeg& p : shared::WallPieces(wall, cutting, band))
                         bands.walls.push_back({p.x1, p.y1, p.x2, p.y2, static_cast<int16_t>(e)});
                 } else if (kind == 16 || kind == 17) {
                     const PlanElem el = ElemOf(f, e, fr);
@@ -280,9 +344,11 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
             }
         });
         step([&] { wb::OutlineWalls(bands, fr.h, policy, tenths); });
+        wallIndex = wb::WallIndex::Of(bands.walls);
     }
     for (int e = 1; e <= n; ++e) {
         step([&] {
+            ++PlanDxfRowsTried;
             if (OutputPlanTable(5, f, e) == 0) return;
             const PlanElem el = ElemOf(f, e, fr);
             if (Degenerate(el)) return;
@@ -292,10 +358,16 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
                 const int16_t h = base::CInt(10 * fr.h);
                 if (kind == 16) {
                     const wb::Column c = wb::ColumnOf(16, el.f[1], el.f[2], z.hx, z.hy);
-                    for (const wb::Seg& s : wb::RcRectPieces(c, bands.walls, h, policy)) tenths(s);
+                    const std::vector<wb::Wall> near = nearWalls(std::min(c.x1, c.x2), std::min(c.y1, c.y2),
+                                                                 std::max(c.x1, c.x2), std::max(c.y1, c.y2), h);
+                    for (const wb::Seg& s : wb::RcRectPieces(c, near, h, policy)) tenths(s);
                 } else {
                     const int16_t R = base::CInt(10 * z.hx);
-                    for (const auto& [s, en] : wb::RcCircleArcs(el.f[1], el.f[2], R, bands.walls, h, policy)) {
+                    // As the arcs' own cuts: a corner within the radius lies in the circle's box.
+                    const int ra = std::abs(int(R)) + 1;
+                    const std::vector<wb::Wall> near =
+                        nearWalls(el.f[1] - ra, el.f[2] - ra, el.f[1] + ra, el.f[2] + ra, h);
+                    for (const auto& [s, en] : wb::RcCircleArcs(el.f[1], el.f[2], R, near, h, policy)) {
                         const int a1 = base::CInt((2 * policy.pi - en) * (180 / policy.pi) * 10);
                         const int a2 = base::CInt((2 * policy.pi - s) * (180 / policy.pi) * 10);
                         if (a1 == a2) continue;
@@ -314,6 +386,7 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
     step([&] { symbols = SymbolElementNext(1, f) - 1; });
     for (int e = 1; e <= symbols; ++e)
         step([&] {
+            ++PlanDxfRowsTried;
             std::array<int16_t, 6> v{};
             for (int k = 1; k <= 5; ++k) v[k] = SymbolElementTable(k, f, e);
             w.Annotation(v);
@@ -323,6 +396,7 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
     step([&] { rooms = RoomNext(f) - 1; });
     for (int e = 1; e <= rooms; ++e)
         step([&] {
+            ++PlanDxfRowsTried;
             int16_t r[9];
             for (int k = 1; k <= 8; ++k) r[k] = RoomTable(k, f, e);
             if (Abs16(r[5]) <= 100) return;
@@ -340,6 +414,7 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
     });
     for (int e = 1; e <= roofs; ++e)
         step([&] {
+            ++PlanDxfRowsTried;
             const auto v = [&](int k) { return RoofPlanData.lines(1, k, e); };
             if (v(7) == 0 || v(8) % 10 != f) return;
             w.LineKind = 2;
@@ -349,11 +424,11 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
 
 }  // namespace
 
-void StdDxfBody(shared::dxf::WorkWriter& out, int wallStyle, int roofFlag) {
+void StdDxfBody(shared::dxf::WorkWriter& out, int wallStyle, int roofFlag, bool everyPair) {
     base::Trap trap;
     const int floors = std::min<int>(ProjectSettings(9), MaxFloors);
     for (int f = 1; f <= floors; ++f)
-        if (SheetLayoutTable(f, 6) == 1) FloorBody(out, f, wallStyle, roofFlag, trap);
+        if (SheetLayoutTable(f, 6) == 1) FloorBody(out, f, wallStyle, roofFlag, everyPair, trap);
 }
 
 }  // namespace design::plan

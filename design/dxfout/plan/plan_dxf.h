@@ -61,8 +61,17 @@ private:
     int16_t pendingKind_ = 1;
 };
 
+// The rows the plans' conversion has tried: each element, annotation, room
+// and roof line once, each opening a wall was cut against and each wall a
+// reinforced-concrete column was clipped against. Counted for the growth
+// checks, nothing reads it otherwise.
+inline long long PlanDxfRowsTried = 0;
+
 // The plans of every placed floor (slots 1 .. floor count) with the wall
 // style (1 標準, 2 白抜, 3 塗潰) and the roof flag (1: roof lines drawn).
-void StdDxfBody(shared::dxf::WorkWriter& out, int wallStyle, int roofFlag);
+// A wall is cut against the openings filed near it and a reinforced-concrete
+// column against the walls filed near it; everyPair tries every opening of
+// the floor and every wall, as a check of the former.
+void StdDxfBody(shared::dxf::WorkWriter& out, int wallStyle, int roofFlag, bool everyPair = false);
 
 }  // namespace design::plan
