@@ -127,6 +127,7 @@ void SizeLabel(KzDxfContext& ctx, const Ends& p, int16_t v3, int16_t v4) {
 void DxSillSheet(KzDxfContext& ctx) {
     const KzElements& t = ctx.sill;
     for (int e = 1; e <= t.next[0] - 1; ++e) {
+        ++KzDxfRowsTried;
         const int kind = t.at(0, e, 5);
         if (kind == 0) continue;
         const Ends p = Relative(ctx, t, 0, e);
@@ -148,6 +149,7 @@ void DxColumnSheet(KzDxfContext& ctx) {
     const int f = ctx.currentFloor;
     const KzElements& t = ctx.columns;
     for (int i = 1; i <= t.next[f] - 1; ++i) {
+        ++KzDxfRowsTried;
         const int kind = t.at(f, i, 3);
         if (kind < 1) continue;
         const double x = t.at(f, i, 1) - ctx.rowMinX, y = t.at(f, i, 2) - ctx.rowMinY;
@@ -176,6 +178,7 @@ void DxFloorColumns(KzDxfContext& ctx) {
     const int f = ctx.currentFloor;
     const KzElements& t = ctx.columns;
     for (int i = 1; i <= t.next[f] - 1; ++i) {
+        ++KzDxfRowsTried;
         const int kind = t.at(f, i, 3);
         if (kind < 1) continue;
         const double cx = (t.at(f, i, 1) - ctx.rowMinX) / 10.0, cy = (t.at(f, i, 2) - ctx.rowMinY) / 10.0;
@@ -260,6 +263,7 @@ void DxRoofSheet(KzDxfContext& ctx) {
     const KzElements& t = ctx.roof;
     // The count is the next free index: its own slot holds no member.
     for (int m = 1; m <= t.next[f] - 1; ++m) {
+        ++KzDxfRowsTried;
         const int kind = t.at(f, m, 5);
         if (kind < 1) continue;
         const Ends p = Relative(ctx, t, f, m);

@@ -66,6 +66,10 @@ public:
 // The text of a label number: a blank or "-" and the digits.
 QString DxLabelText(long long number);
 
+// The elements the sheets' conversions have tried (each once per sheet it
+// is drawn on): counted for the growth checks, nothing reads it otherwise.
+inline long long KzDxfRowsTried = 0;
+
 void DxSillSheet(KzDxfContext& ctx);
 void DxColumnSheet(KzDxfContext& ctx);
 void DxRoofSheet(KzDxfContext& ctx);

@@ -188,6 +188,7 @@ void KzDxfKiso(KzDxfContext& ctx) {
     if (!trap.step([&] { kiso::DrawFootingOutlines(elems, policy, sink); }) && trap.left()) return;
     bool hatching = false;
     for (const kiso::Elem& g : elems) {
+        ++KzDxfRowsTried;
         if (!trap.step([&] { DxKisoElement(ctx, g, hatching); }) && trap.left()) return;
         ctx.work.LineKind = 1;
     }
