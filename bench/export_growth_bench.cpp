@@ -7,7 +7,7 @@
 // timed. "growth" (16x over 4x) and "growth4" (4x over 1x) are
 // processor-time ratios (linear work stays near 4, n log n near 5); "faces_<size>"
 // the faces of each built house. The work is counted, not timed, by
-// ExportGrowth.ExportWorkGrowsAsTheHouse.
+// LargeHouseGrowth.ThreeDExportWorkGrowsAsTheHouse.
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QTemporaryDir>

@@ -24,7 +24,7 @@ using namespace cg3d;
 
 namespace {
 
-struct ExportGrowth : cg3d_testing::SceneFixture {
+struct LargeHouseGrowth : cg3d_testing::SceneFixture {
     void TearDown() override {
         Passes() = {};
         SceneFixture::TearDown();
@@ -56,6 +56,10 @@ struct ExportGrowth : cg3d_testing::SceneFixture {
         return built;
     }
 };
+
+// The same houses for the checks that a filed step answers as going over
+// every row does.
+struct LargeHouseIndexes : LargeHouseGrowth {};
 
 using Corners = std::array<rm::Vec3, 4>;
 
@@ -105,7 +109,7 @@ int DuplicatesOverEveryPair(const std::vector<Corners>& faces, long long& tried)
 // number of times, and the 3-D DXF's duplicate check tries only the written
 // faces that share a face's first corner: the work of each grows as the
 // house, 4.0 per 4 times the plan. Bounded at 5 per 4 times.
-TEST_F(ExportGrowth, ExportWorkGrowsAsTheHouse) {
+TEST_F(LargeHouseGrowth, ThreeDExportWorkGrowsAsTheHouse) {
     struct Case {
         const char* name;
         const long long* counter;
@@ -139,7 +143,7 @@ TEST_F(ExportGrowth, ExportWorkGrowsAsTheHouse) {
 // (whose copies repeat no face of another). Trying every written face (the
 // check that the count can fail) grows as the house squared: more than 8
 // per 4 times the plan, where the filed check stays within 5.
-TEST_F(ExportGrowth, ThreeDDxfDuplicatesEqualEveryPairAndEveryPairGrowsFaster) {
+TEST_F(LargeHouseIndexes, ThreeDDxfDuplicatesEqualEveryPairAndEveryPairGrowsFaster) {
     const auto built = houses(2);
     long long filed[2] = {}, everyPair[2] = {};
     for (int i = 0; i < 2; ++i) {
