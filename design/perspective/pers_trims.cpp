@@ -1,5 +1,7 @@
 // Eaves and verge trims of the exterior model: the fascia and barge boards,
-// the soffits under the overhang and the gable faces under the verges.
+// the gable faces under the verges and the soffits under the overhang (the
+// roof's soffits as it stands, RoofSoffits, or on a line whose face is not
+// boarded a strip one stored overhang deep).
 #include "design/perspective/pers_model.h"
 
 #include "base/numbers.h"
@@ -436,6 +438,7 @@ RoofSoffits::RoofSoffits(const WorkModel& m, const base::Table<int16_t, 3>& t, i
         if (f < 1 || f >= faces || floor < 1) continue;
         if (floor_[size_t(f)] == 0 || kind == 1) floor_[size_t(f)] = floor;
     }
+    for (int& floor : floor_) floor = std::clamp(floor, 1, 5);  // none stored: floor 1
     for (int f = 1; f < faces; ++f) {
         const int n = m.faceVertices.InBounds(f) ? std::min<int>(m.faceVertices(f), FaceVertexSlots) : 0;
         if (n < 3) continue;
@@ -467,7 +470,7 @@ RoofSoffits::RoofSoffits(const WorkModel& m, const base::Table<int16_t, 3>& t, i
         for (const double c : z) heights.push_back(-c);  // z counts downwards
         plane_[size_t(f)] = p;
         outline_[size_t(f)] = plan;
-        number_[size_t(f)] = region_.AddFace(std::clamp(floor_[size_t(f)], 1, 5), plan, heights);
+        number_[size_t(f)] = region_.AddFace(floor_[size_t(f)], plan, heights);
     }
     Cut();
 }
