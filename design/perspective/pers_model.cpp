@@ -199,7 +199,10 @@ FloorElementLines GaiFloorElementLines(const PlanWork& w) {
 }
 
 void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int module, bool everyPair,
-                  const FloorElementLines* walls) {
+                  const FloorElementLines* walls, const PlanWork* plan) {
+    // The soffits of the roof as it stands, on the faces walked before.
+    std::unique_ptr<RoofSoffits> soffits;
+    if (plan) soffits = std::make_unique<RoofSoffits>(m, t, outlineNext, *plan);
     auto near = [&](int i, int j, int o) {
         return std::abs(t(1, o + 1, i) - t(1, o + 1, j)) < 40 && std::abs(t(1, o + 2, i) - t(1, o + 2, j)) < 40 &&
                std::abs(t(1, o + 3, i) - t(1, o + 3, j)) < 10;
@@ -243,8 +246,13 @@ void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& t, int outlineNext, int
         // The stored direction is kept: the appender only orders by x, then y.
         GaiLine(m, t(1, 1, i), t(1, 2, i), t(1, 3, i), t(1, 4, i), t(1, 5, i), t(1, 6, i), t(1, 7, i) % 100);
         const int kind = t(1, 7, i) % 100;
-        if (kind == 1 || kind == 2) GaiRoofTrim(m, t, outlineNext, i, module, ends.get(), walls);
+        if (kind == 1 || kind == 2) {
+            GaiRoofTrim(m, t, outlineNext, i, module, ends.get(), walls, soffits.get());
+            // A face's soffit comes after the trims of its first eave or verge.
+            if (soffits) soffits->Build(m, t(1, 7, i) / 100);
+        }
     }
+    if (soffits) soffits->BuildRest(m);
 }
 
 void GaiKawara(WorkModel& m, const base::Table<int16_t, 3>& t, int tileNext) {
@@ -366,7 +374,7 @@ void GaiModel(WorkModel& m) {
         walls = GaiFloorElementLines(plan);
     });
     if (trap.left()) return;
-    trap.step([&] { GaiRoofLines(m, outline, outlineNext, ModuleSize > 0 ? ModuleSize : 1820, false, &walls); });
+    trap.step([&] { GaiRoofLines(m, outline, outlineNext, ModuleSize > 0 ? ModuleSize : 1820, false, &walls, &plan); });
     trap.step([&] { GaiKawara(m, tiles, tileNext); });
     trap.step([&] { GaiSideChk(plan); });
     trap.step([&] { GaiPorch(m, plan); });

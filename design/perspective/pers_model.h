@@ -10,6 +10,7 @@
 // Model coordinates are 16-bit tenths of a canvas unit (960 per module); z is
 // counted downwards from the ground line z = 6150.
 #include "base/table.h"
+#include "shared/geometry/soffit_region.h"
 #include "shared/geometry/wall_under_verge.h"
 
 #include <array>
@@ -138,12 +139,65 @@ void GaiYaneMen(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext,
 // `walls`, given, holds the plan's elements of each floor (1..5), on whose
 // walls the faces under the verges stand (see WallUnderVerge); without it a
 // face stands at its verge moved in by the stored overhang alone.
+// `plan`, given, is the plan copy whose rooms and walls tell the soffits
+// (see RoofSoffits); without it each eave and verge gets a soffit strip one
+// stored overhang deep.
 using FloorElementLines = std::array<std::vector<shared::geometry::PlanElementLine>, 6>;
-void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext, int module = 1820,
-                  bool everyPair = false, const FloorElementLines* walls = nullptr);
-// The elements of every floor of the plan copy, as the trims read them.
 struct PlanWork;
+void GaiRoofLines(WorkModel& m, base::Table<int16_t, 3>& outline, int outlineNext, int module = 1820,
+                  bool everyPair = false, const FloorElementLines* walls = nullptr, const PlanWork* plan = nullptr);
+// The elements of every floor of the plan copy, as the trims read them.
 FloorElementLines GaiFloorElementLines(const PlanWork& w);
+
+// The soffits (軒天) of the roof as it stands, by the rule the take-off
+// counts them and the 3D model boards them: each roof face's part of the
+// plan outside the walls of its floor and the storeys above, less what a
+// higher face of its floor covers (shared::geometry::SoffitRegion). Each
+// part is a board at its face's plane the roof's thickness (40) below it,
+// so that it meets the wall under it, oblique or not, and overlapping
+// faces are boarded once. Made on the model's roof faces (after
+// GaiYaneMen) and the plan copy's rooms and walls.
+class RoofSoffits {
+public:
+    static constexpr int Depth = 40;      // the board under the roof's plane
+    static constexpr int LineDepth = 55;  // its inner lines, as the strip's
+
+    RoofSoffits(const WorkModel& m, const base::Table<int16_t, 3>& outline, int outlineNext, const PlanWork& plan);
+    // Whether roof face `face` is boarded here: a face of the model of three
+    // corners or more on a plane. Its eaves and verges then make no strip.
+    bool Boards(int face) const;
+    // The soffit parts of roof face `face` in plan (none when not boarded).
+    std::vector<shared::geometry::PlanPolygon> Parts(int face) const;
+    // The boards' height at plan point (x, y) under face `face`.
+    double BoardZ(int face, double x, double y) const;
+    // Appends roof face `face`'s soffit, once: its parts as faces and,
+    // where a part's side lies along no side of its roof face nor along
+    // another board at its height (the wall, the storey above, a higher
+    // roof), a line LineDepth under the roof's plane.
+    void Build(WorkModel& m, int face);
+    // Appends the soffits of the faces not appended yet.
+    void BuildRest(WorkModel& m);
+
+private:
+    struct Piece {
+        int face;
+        shared::geometry::PlanPolygon p;
+    };
+    void Cut();
+    std::vector<Piece> pieces_;
+    std::vector<std::vector<std::array<double, 4>>> lines_;  // by face, in plan
+    std::vector<bool> done_;
+    struct Plane {
+        bool ok = false;
+        double x0 = 0, y0 = 0, z0 = 0, a = 0, b = 0, c = 0;
+        double z(double x, double y) const { return z0 - (a * (x - x0) + b * (y - y0)) / c; }
+    };
+    shared::geometry::SoffitRegion region_;
+    std::vector<int> number_;  // by face: its number in the region, -1 none
+    std::vector<int> floor_;
+    std::vector<Plane> plane_;
+    std::vector<shared::geometry::PlanPolygon> outline_;
+};
 
 // The roof-outline records' ends (both of every record with a kind), sorted
 // by face, x and record: the trims' neighbour search reads only the records
@@ -163,8 +217,10 @@ struct OutlineEnds {
 // The trims of one roof-outline record: fascia or barge board lines and face,
 // soffit line and face, and under a verge the gable face. A line of no plan
 // length gets none. Without an index of the ends every record is searched.
+// With `soffits`, a record of a face they board makes no soffit of its own.
 void GaiRoofTrim(WorkModel& m, const base::Table<int16_t, 3>& outline, int outlineNext, int rec, int module,
-                 const OutlineEnds* ends = nullptr, const FloorElementLines* walls = nullptr);
+                 const OutlineEnds* ends = nullptr, const FloorElementLines* walls = nullptr,
+                 const RoofSoffits* soffits = nullptr);
 // Direction angle in radians from 0 up to 2 pi (pi held as 3.14159, single).
 float GaiAngle(double dx, double dy);
 void GaiKawara(WorkModel& m, const base::Table<int16_t, 3>& tileLines, int tileNext);

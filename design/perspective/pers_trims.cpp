@@ -1,8 +1,11 @@
 // Eaves and verge trims of the exterior model: the fascia and barge boards,
-// the soffits under the overhang and the gable faces under the verges.
+// the gable faces under the verges and the soffits under the overhang (the
+// roof's soffits as it stands, RoofSoffits, or on a line whose face is not
+// boarded a strip one stored overhang deep).
 #include "design/perspective/pers_model.h"
 
 #include "base/numbers.h"
+#include "shared/geometry/plan_boolean.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +34,20 @@ P3 operator+(P3 a, P3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 P3 operator-(P3 a, P3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 P3 Down(P3 a, double dz) { return {a.x, a.y, a.z + dz}; }
 
+// GaiTrimLine: rounded ends, swapped when x2 < x1 after rounding; EdgeCode 1.
+void TrimLine(WorkModel& m, P3 a, P3 b) {
+    int16_t v[6] = {base::I16(a.x), base::I16(a.y), base::I16(a.z), base::I16(b.x), base::I16(b.y), base::I16(b.z)};
+    if (v[3] < v[0])
+        for (int k = 0; k < 3; ++k) std::swap(v[k], v[k + 3]);
+    if (m.edgeNext > ModelEdgeCapacity) {
+        ++m.droppedEdges;
+        return;
+    }
+    const int e = m.edgeNext++;
+    for (int k = 0; k < 6; ++k) m.edges(k + 1, e) = v[k];
+    m.edges(7, e) = 1;
+}
+
 struct Trim {
     WorkModel& m;
     const base::Table<int16_t, 3>& t;
@@ -43,22 +60,12 @@ struct Trim {
     // The plan's elements of each floor (null: the face under a verge stands
     // at the verge moved in by its stored overhang alone).
     const FloorElementLines* walls = nullptr;
+    // The soffits of the roof as it stands (null: each line its strip).
+    const RoofSoffits* soffits = nullptr;
 
     int Cell(int field, int r) const { return t.InBounds(1, field, r) ? t(1, field, r) : 0; }
 
-    // GaiTrimLine: rounded ends, swapped when x2 < x1 after rounding; EdgeCode 1.
-    void Line(P3 a, P3 b) {
-        int16_t v[6] = {base::I16(a.x), base::I16(a.y), base::I16(a.z), base::I16(b.x), base::I16(b.y), base::I16(b.z)};
-        if (v[3] < v[0])
-            for (int k = 0; k < 3; ++k) std::swap(v[k], v[k + 3]);
-        if (m.edgeNext > ModelEdgeCapacity) {
-            ++m.droppedEdges;
-            return;
-        }
-        const int e = m.edgeNext++;
-        for (int k = 0; k < 6; ++k) m.edges(k + 1, e) = v[k];
-        m.edges(7, e) = 1;
-    }
+    void Line(P3 a, P3 b) { TrimLine(m, a, b); }
     void Face(P3 a, P3 b, P3 c, P3 d) {
         const double k[4][3] = {{a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z}, {d.x, d.y, d.z}};
         GaiMen4(m, k);
@@ -112,13 +119,13 @@ struct Trim {
     // GaiInset: the two plan points moved by T into the roof face. reach
     // (when asked) becomes how far the face reaches in from the line, or T
     // where the points stay.
-    void Inset(P3& q1, P3& q2, double* reach = nullptr) const {
-        q1 = p1, q2 = p2;
-        if (reach) *reach = T;
+    // Whether the line is a side of its roof face's polygon, and which way
+    // round the polygon runs along it (forward: from P1 to P2).
+    bool SideOfFace(bool& forward) const {
         // Only the roof's own faces (slots 1 to the roof-face count - 1).
-        if (face < 1 || face >= m.roofFaceNext || face >= FaceSlots || !m.faceVertices.InBounds(face)) return;
+        if (face < 1 || face >= m.roofFaceNext || face >= FaceSlots || !m.faceVertices.InBounds(face)) return false;
         const int count = m.faceVertices(face);
-        if (count < 3) return;
+        if (count < 3) return false;
         auto vx = [&](int v) { return double(m.faces(1, face, v)); };
         auto vy = [&](int v) { return double(m.faces(2, face, v)); };
         int a = 0, b = 0;
@@ -126,15 +133,30 @@ struct Trim {
             if (!a && vx(v) == p1.x && vy(v) == p1.y) a = v;
             if (!b && vx(v) == p2.x && vy(v) == p2.y) b = v;
         }
-        if (!a || !b) return;
+        if (!a || !b) return false;
         const int d = b - a;
-        bool forward;
         if (d == 1 || d == -(count - 1))
             forward = true;
         else if (d == -1 || d == count - 1)
             forward = false;
         else
-            return;
+            return false;
+        return true;
+    }
+    // Whether the soffits of the roof as it stands board this line's face:
+    // the line then makes no strip of its own.
+    bool Boarded() const {
+        bool forward = false;
+        return soffits && soffits->Boards(face) && SideOfFace(forward);
+    }
+    void Inset(P3& q1, P3& q2, double* reach = nullptr) const {
+        q1 = p1, q2 = p2;
+        if (reach) *reach = T;
+        bool forward = false;
+        if (!SideOfFace(forward)) return;
+        const int count = m.faceVertices(face);
+        auto vx = [&](int v) { return double(m.faces(1, face, v)); };
+        auto vy = [&](int v) { return double(m.faces(2, face, v)); };
         double sum = 0;
         for (int i = 1; i <= count; ++i) {
             const int n = i == count ? 1 : i + 1;
@@ -180,6 +202,7 @@ void Trim::Fascia() {
     Line(a, Down(a, 40));
     Line(b, Down(b, 40));
     Face(a, b, Down(b, 30), Down(a, 30));
+    if (Boarded()) return;
     // The soffit reaches in no deeper than its roof face does: on a roof
     // narrower than twice the overhang the soffits of two eaves would pass
     // each other and stand out above the far slope.
@@ -323,8 +346,10 @@ void Trim::Verge() {
             q2 = p2.z < p1.z ? q2 + e : q2 - e;
         }
     }
-    Line(Down(q1, 50), Down(q2, 50));
-    Face(a2, b2, Down(q2, 50), Down(q1, 50));
+    if (!Boarded()) {
+        Line(Down(q1, 50), Down(q2, 50));
+        Face(a2, b2, Down(q2, 50), Down(q1, 50));
+    }
     if (!standing) return;
     const P3 g = q1.z > q2.z ? P3{q2.x, q2.y, q1.z} : P3{q1.x, q1.y, q2.z};
     if (!hipMet) {
@@ -369,9 +394,10 @@ OutlineEnds::OutlineEnds(const base::Table<int16_t, 3>& t, int outlineNext) {
 }
 
 void GaiRoofTrim(WorkModel& m, const base::Table<int16_t, 3>& t, int outlineNext, int rec, int module,
-                 const OutlineEnds* ends, const FloorElementLines* walls) {
+                 const OutlineEnds* ends, const FloorElementLines* walls, const RoofSoffits* soffits) {
     Trim tr{m, t, outlineNext, rec, ends};
     tr.walls = walls;
+    tr.soffits = soffits;
     auto c = [&](int f) { return double(tr.Cell(f, rec)); };
     tr.p1 = {c(1), c(2), c(3)};
     tr.p2 = {c(4), c(5), c(6)};
@@ -387,6 +413,265 @@ void GaiRoofTrim(WorkModel& m, const base::Table<int16_t, 3>& t, int outlineNext
         tr.Fascia();
     else if (kind == 2)
         tr.Verge();
+}
+
+
+// ---- The soffits of the roof as it stands ---------------------------------------------------
+
+RoofSoffits::RoofSoffits(const WorkModel& m, const base::Table<int16_t, 3>& t, int outlineNext, const PlanWork& w) {
+    using shared::geometry::UpperStorey;
+    for (int f = 1; f <= 5; ++f) {
+        for (int r = 1; r < w.RoomEnd(f) && w.rooms.InBounds(8, f, r); ++r)
+            region_.AddRoom(f, w.rooms(1, f, r), w.rooms(2, f, r), w.rooms(3, f, r), w.rooms(4, f, r), w.rooms(5, f, r),
+                            w.rooms(6, f, r), w.rooms(7, f, r), w.rooms(8, f, r));
+        for (int e = 1; e < w.Next(f); ++e)
+            if (UpperStorey::WallElement(w.F(5, f, e))) region_.AddWall(f, w.F(1, f, e), w.F(2, f, e), w.F(3, f, e), w.F(4, f, e));
+    }
+    const int faces = std::clamp(m.roofFaceNext, 1, FaceSlots);
+    number_.assign(size_t(faces), -1);
+    floor_.assign(size_t(faces), 0);
+    plane_.assign(size_t(faces), Plane{});
+    outline_.assign(size_t(faces), {});
+    // A face's floor is that of its eaves, else of any line of it.
+    for (int r = 1; r < outlineNext && t.InBounds(1, 8, r); ++r) {
+        const int code = t(1, 7, r), f = code / 100, kind = code % 100, floor = t(1, 8, r) % 10;
+        if (f < 1 || f >= faces || floor < 1) continue;
+        if (floor_[size_t(f)] == 0 || kind == 1) floor_[size_t(f)] = floor;
+    }
+    for (int& floor : floor_) floor = std::clamp(floor, 1, 5);  // none stored: floor 1
+    for (int f = 1; f < faces; ++f) {
+        const int n = m.faceVertices.InBounds(f) ? std::min<int>(m.faceVertices(f), FaceVertexSlots) : 0;
+        if (n < 3) continue;
+        shared::geometry::PlanPolygon plan;
+        std::vector<double> z;
+        for (int v = 1; v <= n; ++v) {
+            const std::array<double, 2> q{double(m.faces(1, f, v)), double(m.faces(2, f, v))};
+            if (!plan.empty() && plan.back() == q) continue;
+            plan.push_back(q), z.push_back(double(m.faces(3, f, v)));
+        }
+        while (plan.size() > 1 && plan.front() == plan.back()) plan.pop_back(), z.pop_back();
+        if (plan.size() < 3) continue;
+        // The face's plane (Newell's normal, about the corners' centre).
+        Plane p;
+        for (size_t i = 0; i < plan.size(); ++i) {
+            const size_t j = (i + 1) % plan.size();
+            const double x1 = plan[i][0], y1 = plan[i][1], z1 = z[i], x2 = plan[j][0], y2 = plan[j][1], z2 = z[j];
+            p.a += (y1 - y2) * (z1 + z2);
+            p.b += (z1 - z2) * (x1 + x2);
+            p.c += (x1 - x2) * (y1 + y2);
+            p.x0 += x1, p.y0 += y1, p.z0 += z1;
+        }
+        const double k = double(plan.size());
+        p.x0 /= k, p.y0 /= k, p.z0 /= k;
+        // A face standing upright has no underside to board.
+        if (std::abs(p.c) <= 1e-9 * std::max(1.0, std::hypot(p.a, p.b))) continue;
+        p.ok = true;
+        std::vector<double> heights;
+        for (const double c : z) heights.push_back(-c);  // z counts downwards
+        plane_[size_t(f)] = p;
+        outline_[size_t(f)] = plan;
+        number_[size_t(f)] = region_.AddFace(floor_[size_t(f)], plan, heights);
+    }
+    Cut();
+}
+
+bool RoofSoffits::Boards(int face) const {
+    return face >= 1 && size_t(face) < number_.size() && number_[size_t(face)] >= 0;
+}
+
+std::vector<shared::geometry::PlanPolygon> RoofSoffits::Parts(int face) const {
+    if (!Boards(face)) return {};
+    return region_.FaceParts(number_[size_t(face)]);
+}
+
+double RoofSoffits::BoardZ(int face, double x, double y) const {
+    if (!Boards(face)) return 0;
+    return plane_[size_t(face)].z(x, y) + Depth;
+}
+
+namespace {
+
+using shared::geometry::PlanPolygon;
+
+// p without the corners on a straight run between their neighbours.
+PlanPolygon WithoutStraightCorners(PlanPolygon p) {
+    for (size_t i = 0; p.size() > 3 && i < p.size();) {
+        const auto& a = p[(i + p.size() - 1) % p.size()];
+        const auto& b = p[i];
+        const auto& c = p[(i + 1) % p.size()];
+        const double cross = (b[0] - a[0]) * (c[1] - b[1]) - (b[1] - a[1]) * (c[0] - b[0]);
+        const double l = std::hypot(c[0] - a[0], c[1] - a[1]);
+        if (std::abs(cross) <= 0.25 * std::max(1.0, l))  // within a quarter unit of the line
+            p.erase(p.begin() + std::ptrdiff_t(i));
+        else
+            ++i;
+    }
+    return p;
+}
+
+// Whether p turns the same way at every corner (a straight corner allowed).
+bool Convex(const PlanPolygon& p) {
+    int sign = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const auto& a = p[i];
+        const auto& b = p[(i + 1) % p.size()];
+        const auto& c = p[(i + 2) % p.size()];
+        const double cross = (b[0] - a[0]) * (c[1] - b[1]) - (b[1] - a[1]) * (c[0] - b[0]);
+        const double l = std::hypot(c[0] - a[0], c[1] - a[1]);
+        if (std::abs(cross) <= 0.25 * std::max(1.0, l)) continue;
+        const int s = cross > 0 ? 1 : -1;
+        if (sign && s != sign) return false;
+        sign = s;
+    }
+    return true;
+}
+
+// The convex parts of one face joined where two of them share a side and
+// make a convex part together: fewer boards for the same soffit.
+void JoinConvexParts(std::vector<PlanPolygon>& parts) {
+    const auto same = [](const std::array<double, 2>& a, const std::array<double, 2>& b) {
+        return std::abs(a[0] - b[0]) < 0.01 && std::abs(a[1] - b[1]) < 0.01;
+    };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < parts.size() && !joined; ++i)
+            for (size_t j = i + 1; j < parts.size() && !joined; ++j) {
+                const PlanPolygon& p = parts[i];
+                const PlanPolygon& q = parts[j];
+                for (size_t k = 0; k < p.size() && !joined; ++k)
+                    for (size_t l = 0; l < q.size() && !joined; ++l) {
+                        const auto& a = p[k];
+                        const auto& b = p[(k + 1) % p.size()];
+                        if (!same(q[l], b) || !same(q[(l + 1) % q.size()], a)) continue;
+                        PlanPolygon u;
+                        for (size_t n = 0; n < p.size(); ++n) u.push_back(p[(k + 1 + n) % p.size()]);  // b .. a
+                        for (size_t n = 2; n < q.size(); ++n) u.push_back(q[(l + n) % q.size()]);     // after a .. before b
+                        u = WithoutStraightCorners(std::move(u));
+                        if (u.size() < 3 || u.size() > size_t(FaceVertexSlots) || !Convex(u)) continue;
+                        parts[i] = std::move(u);
+                        parts.erase(parts.begin() + std::ptrdiff_t(j));
+                        joined = true;
+                    }
+            }
+    }
+}
+
+}  // namespace
+
+void RoofSoffits::Cut() {
+    for (int f = 1; size_t(f) < number_.size(); ++f) {
+        std::vector<PlanPolygon> parts = Parts(f);
+        JoinConvexParts(parts);
+        for (PlanPolygon& p : parts) pieces_.push_back({f, std::move(p)});
+    }
+    // The inner lines: the stretches of the parts' sides that run along no
+    // side of their own roof face (the eaves, verges and hips have their
+    // boards and lines) and along no side of another board at its height.
+    constexpr double Slack = 0.5;
+    lines_.assign(number_.size(), {});
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+        const Piece& c = pieces_[i];
+        for (size_t k = 0; k < c.p.size(); ++k) {
+            const auto& u = c.p[k];
+            const auto& v = c.p[(k + 1) % c.p.size()];
+            const double dx = v[0] - u[0], dy = v[1] - u[1], len = std::hypot(dx, dy);
+            if (len < 1) continue;
+            const auto off = [&](const std::array<double, 2>& q) {
+                return std::abs(dx * (q[1] - u[1]) - dy * (q[0] - u[0])) / len;
+            };
+            const auto along = [&](const std::array<double, 2>& q) {
+                return (dx * (q[0] - u[0]) + dy * (q[1] - u[1])) / (len * len);
+            };
+            std::vector<std::pair<double, double>> covered;
+            const auto cover = [&](const std::array<double, 2>& a, const std::array<double, 2>& b, int face) {
+                if (off(a) > Slack || off(b) > Slack) return;
+                const double t0 = std::max(0.0, std::min(along(a), along(b)));
+                const double t1 = std::min(1.0, std::max(along(a), along(b)));
+                if (t1 <= t0) return;
+                if (face != c.face) {
+                    const double t = (t0 + t1) / 2, x = u[0] + t * dx, y = u[1] + t * dy;
+                    if (std::abs(BoardZ(face, x, y) - BoardZ(c.face, x, y)) > 2) return;
+                }
+                covered.push_back({t0, t1});
+            };
+            const PlanPolygon& o = outline_[size_t(c.face)];
+            for (size_t s = 0; s < o.size(); ++s) cover(o[s], o[(s + 1) % o.size()], c.face);
+            for (size_t j = 0; j < pieces_.size(); ++j) {
+                if (j == i || floor_[size_t(pieces_[j].face)] != floor_[size_t(c.face)]) continue;
+                const PlanPolygon& q = pieces_[j].p;
+                for (size_t s = 0; s < q.size(); ++s) cover(q[s], q[(s + 1) % q.size()], pieces_[j].face);
+            }
+            std::sort(covered.begin(), covered.end());
+            auto& out = lines_[size_t(c.face)];
+            const auto line = [&](double t0, double t1) {
+                if ((t1 - t0) * len > Slack) out.push_back({u[0] + t0 * dx, u[1] + t0 * dy, u[0] + t1 * dx, u[1] + t1 * dy});
+            };
+            double from = 0;
+            for (const auto& [t0, t1] : covered) {
+                if (t0 > from) line(from, t0);
+                from = std::max(from, t1);
+            }
+            if (from < 1) line(from, 1);
+        }
+    }
+    // A line the parts' sides give in pieces is one line.
+    for (auto& face : lines_)
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (size_t i = 0; i < face.size() && !joined; ++i)
+                for (size_t j = i + 1; j < face.size() && !joined; ++j) {
+                    auto& a = face[i];
+                    const auto& b = face[j];
+                    const double dx = a[2] - a[0], dy = a[3] - a[1], len = std::hypot(dx, dy);
+                    const auto off = [&](double x, double y) { return std::abs(dx * (y - a[1]) - dy * (x - a[0])) / len; };
+                    if (off(b[0], b[1]) > Slack || off(b[2], b[3]) > Slack) continue;
+                    const auto t = [&](double x, double y) { return (dx * (x - a[0]) + dy * (y - a[1])) / (len * len); };
+                    const double tb0 = t(b[0], b[1]), tb1 = t(b[2], b[3]);
+                    const double lo = std::min(tb0, tb1), hi = std::max(tb0, tb1), slack = Slack / len;
+                    if (lo > 1 + slack || hi < -slack) continue;  // apart
+                    const double n0 = std::min(0.0, lo), n1 = std::max(1.0, hi);
+                    a = {a[0] + n0 * dx, a[1] + n0 * dy, a[0] + n1 * dx, a[1] + n1 * dy};
+                    face.erase(face.begin() + std::ptrdiff_t(j));
+                    joined = true;
+                }
+        }
+    done_.assign(number_.size(), false);
+}
+
+void RoofSoffits::Build(WorkModel& m, int face) {
+    if (face < 1 || size_t(face) >= done_.size() || done_[size_t(face)]) return;
+    done_[size_t(face)] = true;
+    // The boards: each part a face (a fan of faces where it has more corners
+    // than a face keeps).
+    for (const Piece& c : pieces_) {
+        if (c.face != face) continue;
+        const size_t n = c.p.size();
+        for (size_t from = 1; from + 1 < n; from += FaceVertexSlots - 2) {
+            const size_t to = std::min(n, from + FaceVertexSlots - 1);  // one past the fan's last corner
+            if (m.faceNext >= FaceSlots) {
+                ++m.droppedFaces;
+                continue;
+            }
+            const int f = m.faceNext++;
+            int v = 0;
+            auto put = [&](const std::array<double, 2>& q) {
+                ++v;
+                m.faces(1, f, v) = base::I16(q[0]);
+                m.faces(2, f, v) = base::I16(q[1]);
+                m.faces(3, f, v) = base::I16(BoardZ(c.face, q[0], q[1]));
+            };
+            put(c.p[0]);
+            for (size_t i = from; i < to; ++i) put(c.p[i]);
+            m.faceVertices(f) = static_cast<int16_t>(v);
+        }
+    }
+    const Plane& p = plane_[size_t(face)];
+    for (const auto& l : lines_[size_t(face)])
+        TrimLine(m, {l[0], l[1], p.z(l[0], l[1]) + LineDepth}, {l[2], l[3], p.z(l[2], l[3]) + LineDepth});
+}
+
+void RoofSoffits::BuildRest(WorkModel& m) {
+    for (int f = 1; size_t(f) < done_.size(); ++f) Build(m, f);
 }
 
 }  // namespace design::pers

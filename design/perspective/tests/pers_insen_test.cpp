@@ -506,10 +506,12 @@ TEST_F(PersInsenNewUserHouse, DepthOracleWithTileLines) {
 // - The block's north eave (-1360 .. 1040 on y 1110 at 3019) between the
 //   hips rising to (-160, 2310, 2539); the roof records give an overhang of
 //   910 mm (9102): 480 units. The board lines 10 in from its ends at 3029
-//   and 3049, its end lines from 3019 to 3059; the soffit line set in 480 to
-//   y 1590, pulled back 480 at both ends (-880 .. 560), raised by the hips'
-//   rise over 480 (480 x 480 / 1200 = 192) and 55 under that: 3019 - 192 +
-//   55 = 2882.
+//   and 3049, its end lines from 3019 to 3059; the soffit reaches the
+//   block's north wall (y 1350, 240 in: not the stored overhang's 480, which
+//   ended the soffit inside the rooms at y 1590), its line along that wall
+//   between where the hips cross it (-1120) and the wing's wall (x 800), at
+//   the roof's plane there (the hips rise 192 over 480: 3019 - 240 x 0.4 =
+//   2923) and 55 under it: 2978.
 // - The foundation: the floor-1 outline's spans joined into one top line
 //   (5886) and one ground line (6150) a side; the window's span stays apart.
 TEST_F(PersInsenNewUserHouse, ModelWindowEaveAndFoundationAsWorkedByHand) {
@@ -547,7 +549,8 @@ TEST_F(PersInsenNewUserHouse, ModelWindowEaveAndFoundationAsWorkedByHand) {
         {{-1350, 1110, 3049, 1030, 1110, 3049, 1}, 1},
         {{-1350, 1110, 3019, -1350, 1110, 3059, 1}, 1},
         {{1030, 1110, 3019, 1030, 1110, 3059, 1}, 1},
-        {{-880, 1590, 2882, 560, 1590, 2882, 1}, 1},
+        {{-1120, 1350, 2978, 800, 1350, 2978, 1}, 1},
+        {{-880, 1590, 2882, 560, 1590, 2882, 1}, 0},  // the strip one stored overhang deep
         // The foundation.
         {{-1120, 1350, 5886, 2720, 1350, 5886, 100}, 1},
         {{-1120, 1350, 6150, 2720, 1350, 6150, 100}, 1},

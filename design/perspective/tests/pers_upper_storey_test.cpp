@@ -551,24 +551,33 @@ TEST_F(PersNorthPorch, PorchSoffitsStayUnderTheRoof) {
         }
     }
     int soffits = 0;
+    double area = 0;
     for (int f = m.roofFaceNext; f < m.faceNext; ++f) {
-        if (m.faceVertices(f) != 4 || !onPorch(m.faces(1, f, 1), m.faces(2, f, 1), m.faces(3, f, 1))) continue;
-        // A soffit slopes up from its eave; the boards stand upright.
-        if (m.faces(3, f, 3) >= m.faces(3, f, 1)) continue;
-        std::array<std::array<int, 2>, 4> v;
+        const int n = m.faceVertices(f);
+        if (n < 3 || !onPorch(m.faces(1, f, 1), m.faces(2, f, 1), m.faces(3, f, 1))) continue;
+        std::vector<std::array<int, 2>> v;
         bool under = true;
-        for (int k = 0; k < 4; ++k) {
-            v[k] = {m.faces(1, f, k + 1) - ox, m.faces(2, f, k + 1) - oy};
+        double a2 = 0;
+        for (int k = 0; k < n; ++k) {
+            v.push_back({m.faces(1, f, k + 1) - ox, m.faces(2, f, k + 1) - oy});
             under = under && m.faces(3, f, k + 1) >= roofZ(v[k][0], v[k][1]);
         }
+        for (int k = 0; k < n; ++k) a2 += double(v[k][0]) * v[(k + 1) % n][1] - double(v[(k + 1) % n][0]) * v[k][1];
+        // The boards and the gable faces stand upright: no plan area.
+        if (std::abs(a2) / 2 < 100) continue;
         ++soffits;
+        area += std::abs(a2) / 2;
         EXPECT_TRUE(under) << "soffit " << f << " above the roof";
-        EXPECT_FALSE(Cross(v[0], v[1], v[2], v[3]) || Cross(v[1], v[2], v[3], v[0])) << "soffit " << f << " crosses itself";
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 2; j < n; ++j)
+                if ((j + 1) % n != i)
+                    EXPECT_FALSE(Cross(v[i], v[(i + 1) % n], v[j], v[(j + 1) % n])) << "soffit " << f << " crosses itself";
     }
-    // The porch's south line lies on the house's north wall with the house
-    // rising beyond it: a wall junction, which has no soffit; its three
-    // eaves have one each.
-    EXPECT_EQ(soffits, 3);
+    // The porch is open: the whole porch roof in plan, 1440 x 480, is
+    // soffit, under each of its four faces (the south one down to the
+    // house's north wall, where its line lies), each once.
+    EXPECT_EQ(soffits, 4);
+    EXPECT_NEAR(area, 1440.0 * 480, 1440);
     EXPECT_GT(points, 20);
     struct View {
         ViewSliders sliders;
