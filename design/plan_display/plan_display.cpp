@@ -274,13 +274,13 @@ void RoofLineStroke(platform::Canvas& cv, const shared::RoofLineFields& v) {
     }
 }
 
-// The records 1 .. next - 1 of a roof-plan table (fields 1..9), within it,
-// and how many more it holds.
-std::vector<shared::RoofLineFields> RoofRecords(const base::Table<int16_t, 3>& t, int next, std::size_t& room) {
+// The last record of a roof-plan table (fields 1..9) below `next`, within
+// it, and how many more it holds.
+int LastRecord(const base::Table<int16_t, 3>& t, int next, std::size_t& room) {
     const int hi = t.size() ? t.bounds()[2].hi : 0;
     const int last = std::clamp(next - 1, 0, hi);
     room = std::size_t(hi - last);
-    return shared::RoofLinesOf(last, [&t](int f, int r) { return t(1, f, r); });
+    return last;
 }
 
 // The roof plan's lines and tile lines as the roof stands: where two roofs
@@ -294,11 +294,14 @@ struct RoofAsItStands {
 };
 RoofAsItStands ShownRoof() {
     RoofAsItStands r;
+    const auto& L = RoofPlanData.lines;
+    const auto& T = RoofPlanData.faces;
     std::size_t lineRoom = 0, tileRoom = 0;
-    r.lines = RoofRecords(RoofPlanData.lines, RoofPlanNext(1, 1, 1), lineRoom);
-    r.tiles = RoofRecords(RoofPlanData.faces, RoofPlanNext(1, 1, 2), tileRoom);
+    const int lines = LastRecord(L, RoofPlanNext(1, 1, 1), lineRoom);
+    const int tiles = LastRecord(T, RoofPlanNext(1, 1, 2), tileRoom);
     std::vector<shared::TurnedRoofCorner> turned;
-    shared::TurnRoofLineCorners(r.lines, lineRoom, &turned);
+    r.lines = shared::RoofLinesAsTheyStand(lines, lineRoom, [&L](int f, int n) { return L(1, f, n); }, &turned);
+    r.tiles = shared::RoofLinesOf(tiles, [&T](int f, int n) { return T(1, f, n); });
     if (!turned.empty()) shared::TurnRoofTileCorners(r.tiles, turned, tileRoom);
     return r;
 }
