@@ -429,9 +429,11 @@ namespace {
 
 // The share of each verge element's length along a wall: the stretches of
 // the roof-plan verge record (kind 2 or 7 of its floor) whose line holds
-// both its ends, as parts of the element. Lines in the roof data's plan
-// coordinates, which are the roof plan's.
-std::vector<double> VergeWallShares(const std::vector<shared::RoofLineFields>& lines,
+// both its ends, as parts of the element; none for a record whose kind the
+// user set by hand (`handSet`, 0-based as `lines`: it is what its kind
+// says). Lines in the roof data's plan coordinates, which are the roof
+// plan's.
+std::vector<double> VergeWallShares(const std::vector<shared::RoofLineFields>& lines, const std::vector<bool>& handSet,
                                     const std::vector<RoofDataElement>& elements) {
     std::vector<double> share(elements.size(), 0.0);
     bool any = false;
@@ -461,6 +463,7 @@ std::vector<double> VergeWallShares(const std::vector<shared::RoofLineFields>& l
                 return std::abs(ex * (y - ay) - ey * (x - ax)) / rl <= 2 && t >= -2 / rl && t <= 1 + 2 / rl;
             };
             if (!along(x1, y1, from) || !along(x2, y2, to) || std::abs(to - from) * rl < 1) continue;
+            if (size_t(r - 1) < handSet.size() && handSet[size_t(r - 1)]) break;
             // The record's stretches within the element, as parts of it.
             double covered = 0;
             for (const auto& [t0, t1] : stretches(r)) {
@@ -546,11 +549,18 @@ YaneInputs YaneRead() {
                 face.floor = std::clamp(face.floor, 1, MaxFloors);
                 in.faces.push_back(std::move(face));
             }
-            int last = 0;
-            for (int r = 1; r <= roof_data::MaxRoofLines; ++r)
-                if (plan.roofLines(7, r) != 0) last = r;
-            in.alongWall = VergeWallShares(
-                shared::RoofLinesOf(last, [&plan](int f, int r) { return plan.roofLines(f, r); }), in.elements);
+            // A plan whose lines the judging cannot take (values out of
+            // range) leaves the verges as they are, the faces read.
+            try {
+                int last = 0;
+                for (int r = 1; r <= roof_data::MaxRoofLines; ++r)
+                    if (plan.roofLines(7, r) != 0) last = r;
+                in.alongWall = VergeWallShares(
+                    shared::RoofLinesOf(last, [&plan](int f, int r) { return plan.roofLines(f, r); }), plan.roofHandSet,
+                    in.elements);
+            } catch (const base::RunError&) {
+                in.alongWall.clear();
+            }
         } catch (const base::RunError&) {
             in.faces.clear();
             in.alongWall.clear();

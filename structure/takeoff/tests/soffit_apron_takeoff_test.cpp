@@ -481,6 +481,31 @@ TEST_F(WallFlashing, AVergesStretchAlongTheWallOfTheStoreyAboveIsFlashed) {
         EXPECT_GE(verges, 2);
         EXPECT_EQ(Counted({"壁のし瓦", "水切板金"}), "壁のし瓦 6.6 ｍ | 水切板金 6.6 ｍ");
     }
+    // A verge whose kind the user set by hand is what its kind says: the
+    // west verge marked so in the roof plan file, its stretch (987.7 units,
+    // 201.67 cm sloped) is not flashed: 467.67 cm, 4.6 m.
+    project(VergesPartlyAlongTheStoreyAbove, QStringLiteral("VERGEL"));
+    const QString m2 = tp.dataPath() + "VERGEL.M2";
+    QByteArray bytes = testing_support::ReadAll(m2);
+    bool marked = false;
+    for (int r = 1; r < int(bytes.size()) / 256 && !marked; ++r)
+        for (int slot = 0; slot < 14 && !marked; ++slot) {
+            const auto word = [&](int v) {
+                const int at = r * 256 + slot * 18 + 2 * v;
+                return int16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
+            };
+            if (word(0) != -960 || word(1) != 1920 || word(3) != 960 || word(4) != 1920 || word(6) <= 0) continue;
+            bytes[r * 256 + 252] = char(uint8_t(bytes[r * 256 + 252]) | (1u << slot) & 0xFF);
+            bytes[r * 256 + 253] = char(uint8_t(bytes[r * 256 + 253]) | ((1u << slot) >> 8));
+            marked = true;
+        }
+    ASSERT_TRUE(marked);
+    testing_support::WriteAll(m2, bytes);
+    StructDrawState = 4;
+    StructFileRequest = 5;
+    KozoLoad();
+    roof_data::YaneDataGen();
+    EXPECT_EQ(Counted({"壁のし瓦", "水切板金"}), "壁のし瓦 4.6 ｍ | 水切板金 4.6 ｍ");
 }
 
 // Roofs of one floor entered over each other: each stretch of overhang has
