@@ -62,13 +62,13 @@ bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int
 // (0 <= t0 < t1 <= 1), in order, widened by half a wall's thickness at each
 // end inside the line (the wall's box reaches that far past its line's end).
 // No ridge is built or counted along them: the roof meets the wall there,
-// whatever its faces make of the rest of the line (nor a verge board: a
-// verge's stretches are flashed as wall lines, by sloped length). A verge is
-// judged at the height of each station, its storeys as RoofLineAlongWall
-// takes them. Empty for any other sloped line, or where nothing rises
-// along it. The plan is filed once for the
-// line's stations; `overAll` goes over every room, element and line at each
-// station instead (the same answers: the tests compare both ways).
+// whatever its faces make of the rest of the line; a verge's stretches are
+// wall lines, flashed by sloped length. A verge is judged at the height of
+// each station, its storeys as RoofLineAlongWall takes them. Empty for any
+// other sloped line, or where nothing rises along it. The plan is filed
+// once for the line's stations; `overAll` goes over every room, element
+// and line at each station instead (the same answers: the tests compare
+// both ways).
 std::vector<std::pair<double, double>> RoofLineWallStretches(const std::vector<RoofLineFields>& lines, int record,
                                                              const RoofKindPlan& plan, bool overAll = false);
 // The rooms and elements the judging's station tests have tried so far (a
