@@ -1,5 +1,6 @@
 #include "design/plan_display/plan_display.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "design/shell/shell_hooks.h"
 #include "design/state.h"
 #include "platform/canvas.h"
+#include "shared/roof_kinds/roof_corner_lines.h"
+#include "shared/roof_kinds/roof_kinds.h"
 #include "shared/sk_primitives.h"
 #include "shared/view/drawing_frame.h"
 
@@ -255,14 +258,13 @@ void SunpoDsp(platform::Canvas& cv) {
     }
 }
 
-void YaneLineDsp(platform::Canvas& cv, int line) {
-    cv.SetDrawMode(platform::draw_mode::CopyPen);
-    if (line < 1 || line > RoofPlanNext(1, 1, 1) - 1) return;
-    auto& t = RoofPlanData.lines;
-    const int f7 = t(1, 7, line);
-    if (f7 == 0 || t(1, 8, line) % 10 != CurrentFloor) return;
-    const double x1 = t(1, 1, line), y1 = t(1, 2, line), x2 = t(1, 4, line), y2 = t(1, 5, line);
-    switch (f7 % 100) {
+namespace {
+
+// One roof-line record of the current floor in its kind's pen.
+void RoofLineStroke(platform::Canvas& cv, const shared::RoofLineFields& v) {
+    if (v[6] == 0 || v[7] % 10 != CurrentFloor) return;
+    const double x1 = v[0], y1 = v[1], x2 = v[3], y2 = v[4];
+    switch (v[6] % 100) {
         case 1: cv.Line(x1 / 10, y1 / 10, x2 / 10, y2 / 10, platform::RGB(255, 0, 255)); break;
         case 2: case 4: case 7: shared::SkLine(cv, x1, y1, x2, y2, 12); break;
         case 3: shared::SkLine(cv, x1, y1, x2, y2, 13); break;
@@ -272,18 +274,58 @@ void YaneLineDsp(platform::Canvas& cv, int line) {
     }
 }
 
+// The last record of a roof-plan table (fields 1..9) below `next`, within
+// it, and how many more it holds.
+int LastRecord(const base::Table<int16_t, 3>& t, int next, std::size_t& room) {
+    const int hi = t.size() ? t.bounds()[2].hi : 0;
+    const int last = std::clamp(next - 1, 0, hi);
+    room = std::size_t(hi - last);
+    return last;
+}
+
+// The roof plan's lines and tile lines as the roof stands: where two roofs
+// of a floor meet at a corner of the storey above and the roof turns it on
+// a hip, the records turned there as the elevations, the exterior
+// perspective, the 3D model and the roof data take them (the higher face
+// ending at the hip, the lower face's tile lines run on over the corner).
+// Working copies: the stored records stay as entered.
+struct RoofAsItStands {
+    std::vector<shared::RoofLineFields> lines, tiles;
+};
+RoofAsItStands ShownRoof() {
+    RoofAsItStands r;
+    const auto& L = RoofPlanData.lines;
+    const auto& T = RoofPlanData.faces;
+    std::size_t lineRoom = 0, tileRoom = 0;
+    const int lines = LastRecord(L, RoofPlanNext(1, 1, 1), lineRoom);
+    const int tiles = LastRecord(T, RoofPlanNext(1, 1, 2), tileRoom);
+    std::vector<shared::TurnedRoofCorner> turned;
+    r.lines = shared::RoofLinesAsTheyStand(lines, lineRoom, [&L](int f, int n) { return L(1, f, n); }, &turned);
+    r.tiles = shared::RoofLinesOf(tiles, [&T](int f, int n) { return T(1, f, n); });
+    if (!turned.empty()) shared::TurnRoofTileCorners(r.tiles, turned, tileRoom);
+    return r;
+}
+
+}  // namespace
+
+void YaneLineDsp(platform::Canvas& cv, int line) {
+    cv.SetDrawMode(platform::draw_mode::CopyPen);
+    if (line < 1 || line > RoofPlanNext(1, 1, 1) - 1) return;
+    shared::RoofLineFields v{};
+    for (int f = 1; f <= 9; ++f) v[size_t(f - 1)] = RoofPlanData.lines(1, f, line);
+    RoofLineStroke(cv, v);
+}
+
 void YaneOverDsp(platform::Canvas& cv) {
     cv.SetDrawMode(platform::draw_mode::CopyPen);
-    auto& t = RoofPlanData.lines;
-    for (int i = 1; i <= RoofPlanNext(1, 1, 1) - 1; ++i) {
-        const int f7 = t(1, 7, i);
-        if (f7 == 0 || t(1, 8, i) % 10 != CurrentFloor) continue;
-        const int kind = f7 % 100;
+    for (const shared::RoofLineFields& v : ShownRoof().lines) {
+        if (v[6] == 0 || v[7] % 10 != CurrentFloor) continue;
+        const int kind = v[6] % 100;
         if (kind < 1 || kind > 7) continue;
         if (kind == 5 || kind == 6)
-            shared::SkDot(cv, t(1, 1, i), t(1, 2, i), t(1, 4, i), t(1, 5, i), 9);
+            shared::SkDot(cv, v[0], v[1], v[3], v[4], 9);
         else
-            shared::SkLine(cv, t(1, 1, i), t(1, 2, i), t(1, 4, i), t(1, 5, i), 9);
+            shared::SkLine(cv, v[0], v[1], v[3], v[4], 9);
     }
     PickState.pickStep = 0;
 }
@@ -337,12 +379,13 @@ void PlanDspYane(platform::Canvas& cv) {
     int number = 1;
     const std::vector<shared::PlanSeg> openings = FloorOpenings(CurrentFloor);
     for (int i = 1; i <= PlanCount(CurrentFloor); ++i) ViewElement(cv, i, true, number, openings);
-    auto& faces = RoofPlanData.faces;
-    for (int i = 1; i <= RoofPlanNext(1, 1, 2) - 1; ++i) {
-        if (faces(1, 7, i) == 0 || faces(1, 8, i) != CurrentFloor) continue;
-        shared::SkLine(cv, faces(1, 1, i), faces(1, 2, i), faces(1, 4, i), faces(1, 5, i), 0);
+    const RoofAsItStands roof = ShownRoof();
+    for (const shared::RoofLineFields& v : roof.tiles) {
+        if (v[6] == 0 || v[7] != CurrentFloor) continue;
+        shared::SkLine(cv, v[0], v[1], v[3], v[4], 0);
     }
-    for (int i = 1; i <= RoofPlanNext(1, 1, 1) - 1; ++i) YaneLineDsp(cv, i);
+    cv.SetDrawMode(platform::draw_mode::CopyPen);
+    for (const shared::RoofLineFields& v : roof.lines) RoofLineStroke(cv, v);
     PickState.pickStep = 0;
 }
 

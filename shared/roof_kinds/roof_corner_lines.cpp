@@ -205,6 +205,14 @@ bool TurnRoofLineCorners(std::vector<RoofLineFields>& lines, std::size_t room, s
     return changed;
 }
 
+std::vector<RoofLineFields> RoofLinesAsTheyStand(int last, std::size_t room,
+                                                 const std::function<int16_t(int, int)>& at,
+                                                 std::vector<TurnedRoofCorner>* turned) {
+    std::vector<RoofLineFields> lines = RoofLinesOf(last, at);
+    TurnRoofLineCorners(lines, room, turned);
+    return lines;
+}
+
 namespace {
 
 // The stretch [t0, t1] of the segment p + t (q - p), t in [0, 1], inside

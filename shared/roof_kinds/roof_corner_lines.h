@@ -11,6 +11,8 @@
 #include "shared/roof_kinds/roof_kinds.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace shared {
@@ -34,6 +36,16 @@ struct TurnedRoofCorner {
 // corners turned are added to `turned` when given.
 bool TurnRoofLineCorners(std::vector<RoofLineFields>& lines, std::size_t room,
                          std::vector<TurnedRoofCorner>* turned = nullptr);
+
+// The records 1..last of a program's roof-line table (read with
+// at(field, record)) as the roof stands: turned at the corners as above, no
+// more than `room` appended; the corners turned are added to `turned` when
+// given. The working copy of the views and outputs that draw the roof
+// plan's lines in plan (the roof plan view, the roof over the floor plan on
+// screen, on paper and in DXF).
+std::vector<RoofLineFields> RoofLinesAsTheyStand(int last, std::size_t room,
+                                                 const std::function<int16_t(int, int)>& at,
+                                                 std::vector<TurnedRoofCorner>* turned = nullptr);
 
 // The roof plan's tile lines (the face table's records: two ends as x, y
 // and height code, the face's number, its floor, ...; deleted ones of face

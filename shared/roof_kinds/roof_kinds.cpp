@@ -518,11 +518,21 @@ std::vector<std::pair<double, double>> WallStretches(const std::vector<RoofLineF
     std::vector<std::pair<double, double>> out;
     if (record < 1 || record > LastLine(lines)) return out;
     const RoofLineFields& l = Line(lines, record);
-    if (l[6] <= 0 || l[2] != l[5]) return out;
-    const int h = R(plan.module / 960.0 * S(6150LL - l[2]));
+    if (l[6] <= 0) return out;
+    // A level line, or a verge (a sloped edge of its face, kind 2 or 7).
+    const bool level = l[2] == l[5];
+    if (!level && l[6] % 100 != 2 && l[6] % 100 != 7) return out;
+    const int h1 = R(plan.module / 960.0 * S(6150LL - l[2]));
+    const int h2 = R(plan.module / 960.0 * S(6150LL - l[5]));
+    // As the kind rule judges a verge: the storey of its middle, and the
+    // storeys above that of its lowest point (a lower roof's verge rises
+    // into the storey above); a level line the storey of its height.
+    const int h = level ? h1 : R(S(static_cast<long long>(h1) + h2) / 2.0 + 4);
     const int n = RoofStoreyAt(plan, h);
     const int floors = Floors(plan);
     if (n == 0) return out;
+    const int low = RoofStoreyAt(plan, std::min(h1, h2));
+    const int above = (low == 0 ? n : std::min(low, n)) + 1;
     const bool openOutside = OpenFloorsOutside(l, n);
     const Vec a{double(l[0]), double(l[1])}, b{double(l[3]), double(l[4])};
     const double len = std::hypot(b.x - a.x, b.y - a.y);
@@ -545,7 +555,7 @@ std::vector<std::pair<double, double>> WallStretches(const std::vector<RoofLineF
             const double t = (k + 0.5) / stations;
             const Vec s{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
             for (const Vec& beyond : sides) {
-                for (int m = n + 1; m <= floors && !here; ++m) here = StoreyAboveRises(plan, m, s, u, beyond, lk);
+                for (int m = above; m <= floors && !here; ++m) here = StoreyAboveRises(plan, m, s, u, beyond, lk);
                 if (!here && StoreyBeyond(plan, n, s, u, beyond, openOutside, lk)) {
                     if (lk) {
                         if (!lk->planesMade) lk->planes = FacePlanes(lines, plan), lk->planesMade = true;
@@ -553,7 +563,7 @@ std::vector<std::pair<double, double>> WallStretches(const std::vector<RoofLineF
                         planes = FacePlanes(lines, plan), planesMade = true;
                     }
                     here = !RoofedNoHigher(lines, plan, lk ? lk->planes : planes, l[6] / 100,
-                                           {s.x + 78 * beyond.x, s.y + 78 * beyond.y}, h, n, lk);
+                                           {s.x + 78 * beyond.x, s.y + 78 * beyond.y}, h1 + t * (h2 - h1), n, lk);
                 }
                 if (here) break;
             }

@@ -53,7 +53,8 @@ bool InPlanTriangle(double ax, double ay, double bx, double by, double cx, doubl
 bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int kind, const RoofKindPlan& plan);
 
 // The stretches of the level line `record` (a ridge, a lean-to's high edge)
-// along which it runs along a wall: the plan rises on the side away from
+// or of the verge `record` (kind 2 or 7, sloped or level) along which it
+// runs along a wall: the plan rises on the side away from
 // its face there (a storey above standing on the line or rising beyond it,
 // or a room of the storey at its height beyond it, not roofed at its level
 // or below), judged at stations a few units apart as RoofLineAlongWall
@@ -61,10 +62,13 @@ bool RoofLineAlongWall(const std::vector<RoofLineFields>& lines, int record, int
 // (0 <= t0 < t1 <= 1), in order, widened by half a wall's thickness at each
 // end inside the line (the wall's box reaches that far past its line's end).
 // No ridge is built or counted along them: the roof meets the wall there,
-// whatever its faces make of the rest of the line. Empty for a sloped line,
-// or where no storey above rises along it. The plan is filed once for the
-// line's stations; `overAll` goes over every room, element and line at each
-// station instead (the same answers: the tests compare both ways).
+// whatever its faces make of the rest of the line; a verge's stretches are
+// wall lines, flashed by sloped length. A verge is judged at the height of
+// each station, its storeys as RoofLineAlongWall takes them. Empty for any
+// other sloped line, or where nothing rises along it. The plan is filed
+// once for the line's stations; `overAll` goes over every room, element
+// and line at each station instead (the same answers: the tests compare
+// both ways).
 std::vector<std::pair<double, double>> RoofLineWallStretches(const std::vector<RoofLineFields>& lines, int record,
                                                              const RoofKindPlan& plan, bool overAll = false);
 // The rooms and elements the judging's station tests have tried so far (a

@@ -11,10 +11,12 @@
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "shared/geometry/box_grid.h"
+#include "shared/roof_kinds/roof_corner_lines.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace design::plan {
 
@@ -407,18 +409,23 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
             for (int i = 0; i < 4; ++i) w.EmitLineTenths(px[i], py[i], px[(i + 1) % 4], py[(i + 1) % 4]);
         });
     if (roofFlag == 0) return;
-    int roofs = 0;
+    // The roof as it stands: where two lean-tos turn a corner of the storey
+    // above on a hip, the lines turned there as the screen shows them.
+    std::vector<shared::RoofLineFields> roofs;
     step([&] {
-        roofs = RoofPlanNext.InBounds(1, 1, 1) ? RoofPlanNext(1, 1, 1) - 1 : 0;
-        if (roofs > 0 && !RoofPlanData.lines.InBounds(1, 10, roofs)) throw base::RunError(9);
+        const int n = RoofPlanNext.InBounds(1, 1, 1) ? RoofPlanNext(1, 1, 1) - 1 : 0;
+        if (n > 0 && !RoofPlanData.lines.InBounds(1, 10, n)) throw base::RunError(9);
+        if (n <= 0) return;
+        const auto& L = RoofPlanData.lines;
+        roofs = shared::RoofLinesAsTheyStand(n, std::size_t(std::max(0, L.UBound(3) - n)),
+                                             [&L](int k, int e) { return L(1, k, e); });
     });
-    for (int e = 1; e <= roofs; ++e)
+    for (const shared::RoofLineFields& v : roofs)
         step([&] {
             ++PlanDxfRowsTried;
-            const auto v = [&](int k) { return RoofPlanData.lines(1, k, e); };
-            if (v(7) == 0 || v(8) % 10 != f) return;
+            if (v[6] == 0 || v[7] % 10 != f) return;
             w.LineKind = 2;
-            w.EmitLineTenths(v(1) - fr.xmin, v(2) - fr.ymin, v(4) - fr.xmin, v(5) - fr.ymin);
+            w.EmitLineTenths(v[0] - fr.xmin, v[1] - fr.ymin, v[3] - fr.xmin, v[4] - fr.ymin);
         });
 }
 

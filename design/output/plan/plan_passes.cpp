@@ -6,9 +6,12 @@
 #include "design/output/output_state.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
+#include "shared/roof_kinds/roof_corner_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace design::plan {
 
@@ -163,18 +166,23 @@ void ColourLinePass(shared::plot::PlotFile& out, PlanPlotter& plot, const PlanGe
 
 void RoofPass(shared::plot::PlotFile& out, PlanPlotter& plot, const PlanGeom&, int f, base::Trap& trap) {
     const PlanXform& xf = plot.xform();
-    int n = 0;
+    // The roof as it stands: where two lean-tos turn a corner of the storey
+    // above on a hip, the lines turned there as the screen shows them.
+    std::vector<shared::RoofLineFields> lines;
     RenderStep(trap, [&] {
-        n = RoofPlanNext.InBounds(1, 1, 1) ? RoofPlanNext(1, 1, 1) - 1 : 0;
+        const int n = RoofPlanNext.InBounds(1, 1, 1) ? RoofPlanNext(1, 1, 1) - 1 : 0;
         if (n > 0 && !RoofPlanData.lines.InBounds(1, 10, n)) throw base::RunError(9);
+        if (n <= 0) return;
+        const auto& L = RoofPlanData.lines;
+        lines = shared::RoofLinesAsTheyStand(n, std::size_t(std::max(0, L.UBound(3) - n)),
+                                             [&L](int k, int e) { return L(1, k, e); });
     });
-    for (int e = 1; e <= n; ++e)
+    for (const shared::RoofLineFields& v : lines)
         RenderStep(trap, [&] {
-            const auto v = [&](int k) { return RoofPlanData.lines(1, k, e); };
-            if (v(7) == 0 || v(8) % 10 != f) return;
+            if (v[6] == 0 || v[7] % 10 != f) return;
             out.GlLtDot();
             plot.KeepPenDown = 0;
-            LineTenth(plot, xf, v(1), v(2), v(4), v(5));
+            LineTenth(plot, xf, v[0], v[1], v[3], v[4]);
             out.GlLtSolid();
         });
 }

@@ -179,6 +179,52 @@ TEST(RoofKinds, AHighEdgeRunningOnPastTheUpperWallRunsAlongItOnlyBesideIt) {
     }
 }
 
+// A verge (x 1000, rising from 3000 mm at y 0 to 3400 at y 1000, its face
+// west of it) with the storey above standing beside it for part of its
+// length: the roof meets that storey's wall along that part only, widened
+// by half the wall's thickness (120 mm: 31.6 units) where it ends inside
+// the line; the same for a stored rising wall line, nothing for a hip.
+// Filed or gone over row by row alike.
+TEST(RoofKinds, AVergeRunsAlongTheUpperWallOnlyWhereTheStoreyStandsBesideIt) {
+    struct Box {
+        int x1, y1, x2, y2;
+    };
+    struct Case {
+        const char* what;
+        int kind;
+        std::vector<Box> rooms;
+        std::vector<std::pair<double, double>> expected;
+    };
+    const double h = 60 * 960.0 / 1820 / 1000;
+    const Case cases[] = {
+        {"floor 2 beside its low half", 2, {{1000, 0, 2000, 500}}, {{0, 0.5 + h}}},
+        {"floor 2 beside its high half", 2, {{1000, 500, 2000, 1000}}, {{0.5 - h, 1}}},
+        {"floor 2 beside its middle", 2, {{1000, 300, 2000, 700}}, {{0.3 - h, 0.7 + h}}},
+        {"floor 2 beside all of it", 2, {{1000, 0, 2000, 1000}}, {{0, 1}}},
+        {"floor 2 beside no part of it", 2, {{1100, 0, 2000, 1000}}, {}},
+        {"nothing beside it", 2, {}, {}},
+        {"a stored rising wall line, floor 2 beside its low half", 7, {{1000, 0, 2000, 500}}, {{0, 0.5 + h}}},
+        {"a hip, floor 2 beside its low half", 4, {{1000, 0, 2000, 500}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoofKindPlan p = Plan();
+        p.settings[8] = 120;
+        for (const Box& r : c.rooms) Room(p, 2, r.x1, r.y1, r.x2, r.y2);
+        Lines l;
+        const int verge = l.face(0, 1000, 3000, 3400, 1) + 1;
+        l.v[size_t(verge - 1)][6] = int16_t(c.kind + 100);
+        for (const bool overAll : {false, true}) {
+            const auto got = RoofLineWallStretches(l.v, verge, p, overAll);
+            ASSERT_EQ(got.size(), c.expected.size()) << (overAll ? "row by row" : "filed");
+            for (size_t k = 0; k < got.size(); ++k) {
+                EXPECT_NEAR(got[k].first, c.expected[k].first, 0.01);
+                EXPECT_NEAR(got[k].second, c.expected[k].second, 0.01);
+            }
+        }
+    }
+}
+
 TEST(RoofKinds, AnEdgeAgainstAHigherRoofOfTheSameStoreyIsAWallLine) {
     struct Case {
         const char* what;

@@ -5,6 +5,7 @@
 #include "base/run_error.h"
 #include "shared/file_names.h"
 #include "shared/geometry/soffit_region.h"
+#include "shared/roof_kinds/roof_kinds.h"
 #include "structure/roof_framing/roof_data/roof_data_gen.h"
 #include "structure/storage/drawing_files.h"
 #include "structure/master_data/master_files.h"
@@ -328,10 +329,16 @@ void RoofEdgeRows(YaneRun& run) {
 
 void AbutmentRows(YaneRun& run) {
     // A roof meets a wall along a level wall line and along a sloping one
-    // (a verge under the storey above): both are flashed, by sloped length.
-    for (const RoofDataElement& el : run.in.elements)
+    // (a verge under the storey above): both are flashed, by sloped length;
+    // so is a verge's stretch along the wall of the storey above.
+    const std::vector<RoofDataElement>& elements = run.in.elements;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const RoofDataElement& el = elements[i];
         if (el.kind() == roof_kind::WallAbutment || el.kind() == roof_kind::RisingWall)
             run.abutmentTotal += RoofSlopedLength(el, run.in.moduleSize);
+        else if (el.kind() == roof_kind::Verge && i < run.in.alongWall.size())
+            run.abutmentTotal += RoofSlopedLength(el, run.in.moduleSize) * run.in.alongWall[i];
+    }
     run.rainCut = CutStock(run.abutmentTotal).n;
     ExtraLongStick(run.rainCut);
     SectionOr(run, 90, 12, 35);
@@ -418,6 +425,60 @@ void YaneCount(YaneRun& run) {
 
 // ---- reading --------------------------------------------------------------------
 
+namespace {
+
+// The share of each verge element's length along a wall: the stretches of
+// the roof-plan verge record (kind 2 or 7 of its floor) whose line holds
+// both its ends, as parts of the element; none for a record whose kind the
+// user set by hand (`handSet`, 0-based as `lines`: it is what its kind
+// says). Lines in the roof data's plan coordinates, which are the roof
+// plan's.
+std::vector<double> VergeWallShares(const std::vector<shared::RoofLineFields>& lines, const std::vector<bool>& handSet,
+                                    const std::vector<RoofDataElement>& elements) {
+    std::vector<double> share(elements.size(), 0.0);
+    bool any = false;
+    for (const RoofDataElement& el : elements) any = any || el.kind() == roof_kind::Verge;
+    if (!any || lines.empty()) return share;
+    const auto count = [](const base::Table<int16_t, 1>& c) {
+        return [&c](int f) { return c.InBounds(f) ? int(c(f)) : 1; };
+    };
+    const shared::RoofKindPlan plan = shared::RoofKindPlanOf(
+        ModuleSize, [](int k) { return ProjectSettings.InBounds(k) ? int(ProjectSettings(k)) : 0; }, PlanElementTable,
+        count(PlanElementCount), RoomTable, count(RoomCount));
+    const shared::RoofStretchFiling stretches(lines, plan);
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const RoofDataElement& el = elements[i];
+        if (el.kind() != roof_kind::Verge) continue;
+        const double x1 = el(1), y1 = el(2), x2 = el(4), y2 = el(5), len = std::hypot(x2 - x1, y2 - y1);
+        if (len < 1) continue;
+        for (int r = 1; r <= int(lines.size()); ++r) {
+            const shared::RoofLineFields& v = lines[size_t(r - 1)];
+            const int kind = v[6] % 100;
+            if (v[6] <= 0 || (kind != 2 && kind != 7) || v[7] % 10 != el.floor()) continue;
+            const double ax = v[0], ay = v[1], ex = v[3] - ax, ey = v[4] - ay, rl = std::hypot(ex, ey);
+            if (rl < 1) continue;
+            double from = 0, to = 0;
+            const auto along = [&](double x, double y, double& t) {
+                t = ((x - ax) * ex + (y - ay) * ey) / (rl * rl);
+                return std::abs(ex * (y - ay) - ey * (x - ax)) / rl <= 2 && t >= -2 / rl && t <= 1 + 2 / rl;
+            };
+            if (!along(x1, y1, from) || !along(x2, y2, to) || std::abs(to - from) * rl < 1) continue;
+            if (size_t(r - 1) < handSet.size() && handSet[size_t(r - 1)]) break;
+            // The record's stretches within the element, as parts of it.
+            double covered = 0;
+            for (const auto& [t0, t1] : stretches(r)) {
+                const double s0 = std::max(t0, std::min(from, to)), s1 = std::min(t1, std::max(from, to));
+                if (s1 > s0) covered += s1 - s0;
+            }
+            share[i] = std::clamp(covered / std::abs(to - from), 0.0, 1.0);
+            break;
+        }
+    }
+    return share;
+}
+
+}  // namespace
+
 YaneInputs YaneRead() {
     YaneInputs in;
     // Member materials: only a whole "ZAISET.K" counts.
@@ -488,8 +549,21 @@ YaneInputs YaneRead() {
                 face.floor = std::clamp(face.floor, 1, MaxFloors);
                 in.faces.push_back(std::move(face));
             }
+            // A plan whose lines the judging cannot take (values out of
+            // range) leaves the verges as they are, the faces read.
+            try {
+                int last = 0;
+                for (int r = 1; r <= roof_data::MaxRoofLines; ++r)
+                    if (plan.roofLines(7, r) != 0) last = r;
+                in.alongWall = VergeWallShares(
+                    shared::RoofLinesOf(last, [&plan](int f, int r) { return plan.roofLines(f, r); }), plan.roofHandSet,
+                    in.elements);
+            } catch (const base::RunError&) {
+                in.alongWall.clear();
+            }
         } catch (const base::RunError&) {
             in.faces.clear();
+            in.alongWall.clear();
         }
     }
     for (int f = 1; f <= MaxFloors; ++f) {

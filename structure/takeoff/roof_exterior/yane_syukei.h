@@ -56,6 +56,12 @@ struct YaneInputs {
         std::vector<double> heights;
     };
     std::vector<RoofFace> faces;
+    // For each element (as `elements`; missing ones 0), the share of its
+    // length that runs along a wall: a verge's stretches against the wall
+    // of the storey above (the roof meets the wall there), judged on the
+    // roof plan's records as every program judges a roof line along its
+    // length. Empty without a roof plan.
+    std::vector<double> alongWall;
     // The room rows of the loaded plan by floor (1-5): fields 1-8 (box
     // corners, type, third corner, the triangle flag), index 0 unused.
     std::array<std::vector<std::array<int16_t, 9>>, 6> rooms;

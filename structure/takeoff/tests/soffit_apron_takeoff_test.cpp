@@ -17,11 +17,14 @@
 #include "tools/projgen/house_gen.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace structure;
 
@@ -378,6 +381,131 @@ TEST_F(WallFlashing, ASlopingWallLineIsFlashedBySlopedLength) {
         sloping += e.kind() == roof_kind::RisingWall;
     EXPECT_EQ(sloping, 2);
     EXPECT_EQ(Counted({"壁のし瓦", "水切板金"}), "壁のし瓦 7.8 ｍ | 水切板金 7.8 ｍ");
+}
+
+namespace {
+
+// An L of floor 1 (x 0 .. 2880, y 0 .. 1920 and a wing x -960 .. 2880, y
+// 1920 .. 3840) with floor 2 over x 0 .. 1440, y 0 .. 1920, no roof of its
+// own. The wing's gable (eaves 3000 mm at x -960 and 2880, ridge 4456 mm
+// at x 960) has its south verges along y 1920, each running along floor
+// 2's south wall for part of its length: the west one over x 0 .. 960
+// (outside beyond it west of x 0), the east one over x 960 .. 1440 (beyond
+// it a lean-to of the same slope against floor 2's east wall, its high
+// edge 4092 mm at x 1440, eave at x 2880). All 4 in 10 up.
+const char* const VergesPartlyAlongTheStoreyAbove = R"(code VERGEL
+place 0 0
+module 1820
+floors 2
+foundation 500
+eaves 3000 6000
+floor 1
+room 0 0 2880 1920 5
+room -960 1920 2880 3840 5
+wall 0 0 2880 0
+wall 2880 0 2880 3840
+wall 2880 3840 -960 3840
+wall -960 3840 -960 1920
+wall -960 1920 0 1920
+wall 0 1920 0 0
+floor 2
+room 0 0 1440 1920 3
+wall 0 0 1440 0
+wall 1440 0 1440 1920
+wall 1440 1920 0 1920
+wall 0 1920 0 0
+floor 1
+face 1 3500
+roof -960 1920 3000 960 1920 4456 2
+roof 960 1920 4456 960 3840 4456 3
+roof 960 3840 4456 -960 3840 3000 2
+roof -960 3840 3000 -960 1920 3000 1
+face 2 3500
+roof 960 1920 4456 2880 1920 3000 2
+roof 2880 1920 3000 2880 3840 3000 1
+roof 2880 3840 3000 960 3840 4456 2
+roof 960 3840 4456 960 1920 4456 3
+face 3 3500
+roof 1440 0 4092 2880 0 3000 2
+roof 2880 0 3000 2880 1920 3000 1
+roof 2880 1920 3000 1440 1920 4092 2
+roof 1440 1920 4092 1440 0 4092 3
+)";
+
+// A listing turned `turns` quarters round ((x, y) to (3840 - y, x) each
+// time), each room's corners kept lower first.
+QByteArray Turned(const char* text, int turns) {
+    QStringList lines = QString::fromUtf8(text).split(u'\n');
+    for (int t = 0; t < turns; ++t)
+        for (QString& l : lines) {
+            QStringList w = l.split(u' ', Qt::SkipEmptyParts);
+            if (w.isEmpty()) continue;
+            std::vector<std::pair<int, int>> points;
+            if (w[0] == QStringLiteral("room") || w[0] == QStringLiteral("wall")) points = {{1, 2}, {3, 4}};
+            else if (w[0] == QStringLiteral("roof")) points = {{1, 2}, {4, 5}};
+            for (const auto& [a, b] : points) {
+                const int x = w[a].toInt(), y = w[b].toInt();
+                w[a] = QString::number(3840 - y), w[b] = QString::number(x);
+            }
+            if (w[0] == QStringLiteral("room")) {
+                const int x1 = w[1].toInt(), y1 = w[2].toInt(), x2 = w[3].toInt(), y2 = w[4].toInt();
+                w[1] = QString::number(std::min(x1, x2)), w[3] = QString::number(std::max(x1, x2));
+                w[2] = QString::number(std::min(y1, y2)), w[4] = QString::number(std::max(y1, y2));
+            }
+            l = w.join(u' ');
+        }
+    return lines.join(u'\n').toUtf8();
+}
+
+}  // namespace
+
+// Where a verge runs along the wall of the storey above for part of its
+// length, the roof meets the wall along that stretch and it is flashed
+// there, by sloped length, as a sloping wall line is: the west verge from
+// floor 2's west wall's outer face (x -27.7, half the 105 mm wall) to the
+// ridge, 987.7 units, the east one from the ridge to the east wall's outer
+// face (x 1467.7), 507.7: 1495.4 units in plan = 283.50 cm, sloped (4 in 10)
+// 305.34 cm; with the lean-to's high edge along floor 2's east wall, 1920
+// units = 364 cm: 669.34 cm, 6.6 m (before: the verges judged whole, as
+// verges, 3.6 m). The roof data keeps each verge one line, a verge.
+TEST_F(WallFlashing, AVergesStretchAlongTheWallOfTheStoreyAboveIsFlashed) {
+    for (int turns = 0; turns < 4; ++turns) {
+        SCOPED_TRACE(turns);
+        project(Turned(VergesPartlyAlongTheStoreyAbove, turns), QStringLiteral("VERGEL"));
+        int verges = 0, wallLines = 0;
+        for (const RoofDataElement& e : ReadRoofData(tp.dataPath() + "VERGEL.K7").elements()) {
+            verges += e.kind() == roof_kind::Verge;
+            wallLines += e.kind() == roof_kind::RisingWall;
+        }
+        EXPECT_EQ(wallLines, 0);
+        EXPECT_GE(verges, 2);
+        EXPECT_EQ(Counted({"壁のし瓦", "水切板金"}), "壁のし瓦 6.6 ｍ | 水切板金 6.6 ｍ");
+    }
+    // A verge whose kind the user set by hand is what its kind says: the
+    // west verge marked so in the roof plan file, its stretch (987.7 units,
+    // 201.67 cm sloped) is not flashed: 467.67 cm, 4.6 m.
+    project(VergesPartlyAlongTheStoreyAbove, QStringLiteral("VERGEL"));
+    const QString m2 = tp.dataPath() + "VERGEL.M2";
+    QByteArray bytes = testing_support::ReadAll(m2);
+    bool marked = false;
+    for (int r = 1; r < int(bytes.size()) / 256 && !marked; ++r)
+        for (int slot = 0; slot < 14 && !marked; ++slot) {
+            const auto word = [&](int v) {
+                const int at = r * 256 + slot * 18 + 2 * v;
+                return int16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
+            };
+            if (word(0) != -960 || word(1) != 1920 || word(3) != 960 || word(4) != 1920 || word(6) <= 0) continue;
+            bytes[r * 256 + 252] = char(uint8_t(bytes[r * 256 + 252]) | (1u << slot) & 0xFF);
+            bytes[r * 256 + 253] = char(uint8_t(bytes[r * 256 + 253]) | ((1u << slot) >> 8));
+            marked = true;
+        }
+    ASSERT_TRUE(marked);
+    testing_support::WriteAll(m2, bytes);
+    StructDrawState = 4;
+    StructFileRequest = 5;
+    KozoLoad();
+    roof_data::YaneDataGen();
+    EXPECT_EQ(Counted({"壁のし瓦", "水切板金"}), "壁のし瓦 4.6 ｍ | 水切板金 4.6 ｍ");
 }
 
 // Roofs of one floor entered over each other: each stretch of overhang has

@@ -66,10 +66,14 @@ std::string RoofRows(const testing_support::TempProgramFolder& tp, const QString
 //   on each of its faces from the eave up to the ridge, 1440 units in plan
 //   (273 cm) rising 576 (109.2 cm): 294.03 cm each, 588.06 cm; and the
 //   wing gable's north verge west of its ridge, (-1840, 3750)-(-400, 3750),
-//   rising along floor 2's south wall (a sloping wall line), as long:
-//   882.09 cm, 8.8 m (before: the hip's west wall line under floor 2's
-//   west wall, where no floor-1 roof is left, 546 cm, 5.4 m; then the
-//   sloping wall line left out, 5.8 m).
+//   rising along floor 2's south wall (a sloping wall line), as long; and
+//   the stretch of its verge east of the ridge that runs along floor 2's
+//   south wall, from the ridge (x -400) to the east wall's outer face (x 80
+//   + 27.7, half the 105 mm wall), 507.7 units (96.25 cm) rising 4 in 10:
+//   103.66 cm; 985.75 cm, 9.8 m (before: the hip's west wall line under
+//   floor 2's west wall, where no floor-1 roof is left, 546 cm, 5.4 m; then
+//   the sloping wall line left out, 5.8 m; then that verge judged whole, a
+//   verge, 8.8 m).
 TEST(RoofUnderStoreyTakeoff, LShapedHouseCountsTheRoofAsItStands) {
     testing_support::TempProgramFolder tp;
     ResetStartState();
@@ -81,7 +85,7 @@ TEST(RoofUnderStoreyTakeoff, LShapedHouseCountsTheRoofAsItStands) {
     ProjectCode = QStringLiteral("HOUSE2");
     EXPECT_EQ(RoofRows(tp, {QStringLiteral("屋根面積"), QStringLiteral("隅棟"), QStringLiteral("棟瓦"), QStringLiteral("壁のし瓦"),
                             QStringLiteral("水切板金")}),
-              "屋根面積 85.6 ㎡ | 隅棟 18.7 ｍ | 棟瓦 10 ｍ | 壁のし瓦 8.8 ｍ | 水切板金 8.8 ｍ");
+              "屋根面積 85.6 ㎡ | 隅棟 18.7 ｍ | 棟瓦 10 ｍ | 壁のし瓦 9.8 ｍ | 水切板金 9.8 ｍ");
 }
 
 // A one-storey box (4 x 3 modules) under a lean-to whose high edge lies 910
