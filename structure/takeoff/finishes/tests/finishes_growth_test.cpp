@@ -70,7 +70,12 @@ RoomSpecTable RoomEntries(int floors) {
 // grows as the plan squared.
 TEST(LargeHouseGrowth, TakeoffFinishesScanWorkGrowsAsTheHouse) {
     platform::ScriptedMsgBoxes boxes;
-    InstallRoomStages();
+    // The room stages on their hooks for this test alone.
+    struct Hooked {
+        FinishesStageHooks saved = FinishesStages();
+        Hooked() { InstallRoomStages(); }
+        ~Hooked() { FinishesStages() = saved; }
+    } hooked;
     struct House {
         const char* file;
         int rows;  // the finish rows of the single house, at least
