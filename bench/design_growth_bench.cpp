@@ -450,19 +450,21 @@ BENCHMARK(BM_ElevationWallScanGrowth)
     ->Iterations(3);
 
 // The plan detail generated from the loaded plan (every floor, in memory),
-// `lines_<size>` its lines, `full_floors_<size>` the floors whose work file
+// `lines_<size>` its lines, `pairs_<size>` the walls and openings tried
+// against each other, `full_floors_<size>` the floors whose work file
 // reached its 5000 records (the generator tells the user), `failed` a step
 // that failed.
 void BM_PlanDetailGrowth(benchmark::State& state) {
     namespace pd = design::plan_detail;
     testing_support::TempProgramFolder pf;
     pd::InstallHsKindRoutines();
-    int lines[3] = {}, full[3] = {}, failed = 0;
+    int lines[3] = {}, full[3] = {}, failed = 0, pairs[3] = {};
     const int reps[3] = {8, 2, 1};
     const auto t = bench_support::GrowthSeconds(
         state, reps, [&](int s) { bench_support::LoadTiledDesignHouse(pf, 1 << s); },
         [&](int s) {
-            return bench_support::ThreadSeconds([&] {
+            const long long before = shared::WallOpeningPairsTried;
+            const double sec = bench_support::ThreadSeconds([&] {
                 pd::HsWorkFiles out;
                 full[s] = 0;
                 out.full = [&full, s](int) { ++full[s]; };
@@ -475,8 +477,11 @@ void BM_PlanDetailGrowth(benchmark::State& state) {
                 lines[s] = 0;
                 for (int f = 1; f <= 3; ++f) lines[s] += out.count(f) - 1;
             });
+            pairs[s] = int(shared::WallOpeningPairsTried - before);
+            return sec;
         });
     Count(state, "lines", lines);
+    Count(state, "pairs", pairs);
     Count(state, "full_floors", full);
     state.counters["failed"] = failed;
     bench_support::GrowthCounters(state, t);
