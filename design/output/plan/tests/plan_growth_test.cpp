@@ -9,9 +9,11 @@
 #include "design/output/output_run.h"
 #include "design/output/output_state.h"
 #include "design/output/plan/plan_plot.h"
+#include "design/plan_display/plan_display.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
 #include "design/testing/open_project.h"
+#include "platform/canvas.h"
 #include "shared/plan_draw/plan_draw.h"
 #include "shared/wall_bands/wall_bands.h"
 #include "tools/projgen/house_gen.h"
@@ -145,6 +147,39 @@ TEST(LargeHouseIndexes, PlanWallPiecesOfFiledOpeningsEqualThePlainScan) {
     }
     EXPECT_GT(walls, 3000);
     EXPECT_GT(cut, 150);
+}
+
+// The plan on the screen (平面図 in 図面入力, and its fitting and roof views
+// and the floor below shown under the current one) on the same houses: each
+// wall is drawn between the openings filed once for its floor, so the pairs
+// tried grow as the house (4.0 per 4 times); while each wall tried every
+// opening of its floor they grew as the plan squared (16.0).
+TEST(LargeHouseGrowth, PlanDisplayWallCutsGrowAsTheHouse) {
+    const projgen::House one = FixtureHouse("dense_house.txt");
+    struct View {
+        const char* name;
+        void (*draw)(platform::Canvas&);
+    };
+    for (const View view : {View{"plan", PlanDspStd}, View{"fittings", PlanDspTategu}, View{"roofs", PlanDspYane},
+                            View{"floor below", FloorOverDsp}}) {
+        SCOPED_TRACE(view.name);
+        long long tried[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            testing_support::TempProgramFolder pf;
+            const projgen::House house = projgen::TileHouse(one, 1 << i, 1 << i);
+            projgen::WriteHouse(house, pf.dataPath());
+            OpenProject(pf.dataPath(), house.code);
+            CurrentFloor = 2;  // floor 1 lies under it
+            platform::Canvas cv(400, 400);
+            cv.Scale(0, 0, 4000, 4000);
+            const long long before = shared::WallOpeningPairsTried;
+            view.draw(cv);
+            tried[i] = std::max<long long>(shared::WallOpeningPairsTried - before, 1);
+        }
+        EXPECT_GT(tried[0], 2);
+        EXPECT_LE(double(tried[1]) / double(tried[0]), 5.0) << tried[0] << " " << tried[1];
+        EXPECT_LE(double(tried[2]) / double(tried[1]), 5.0) << tried[1] << " " << tried[2];
+    }
 }
 
 }  // namespace
