@@ -5,7 +5,9 @@
 // BM_PlanPlotGrowth the floor plans' plot file after it (PlotStdBody, every
 // floor, the walls cut around the reinforced-concrete columns; "errors" counts
 // the steps that left the 16-bit range, and a ratio over a size with any is
-// left out), and
+// left out; argument "style" the wall style of the plan type, 1 標準 or
+// 2 白抜 with its wall outline pass; "pairs" counts the walls and openings,
+// and the columns and walls, tried against each other), and
 // BM_ElevationFirstStageGrowth the elevation's first stage on copies of the
 // loaded tables (roof faces chained, roof lines merged with their details,
 // the exterior filter and the porch outlines of every floor), and
@@ -57,6 +59,8 @@
 #include "design/output/plan/plan_plot.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
+#include "shared/plan_draw/plan_draw.h"
+#include "shared/wall_bands/wall_bands.h"
 #include "tools/projgen/house_gen.h"
 
 #include <QtCore/QTemporaryDir>
@@ -133,6 +137,7 @@ BENCHMARK(BM_WallPrepGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_PlanPlotGrowth(benchmark::State& state) {
     testing_support::TempProgramFolder pf;
     const int house = int(state.range(0));
+    const int16_t style = int16_t(state.range(1));
     int errors[3] = {}, size = 0, lastError = 0;
     base::SetReporter([&](int e) {
         ++errors[size];
@@ -141,11 +146,12 @@ void BM_PlanPlotGrowth(benchmark::State& state) {
     });
     QTemporaryDir dir;
     const QString plot = dir.filePath(QStringLiteral("PLOTOUT.GL"));
-    int elements[3] = {}, lines[3] = {};
+    int elements[3] = {}, lines[3] = {}, pairs[3] = {};
     const auto t = bench_support::GrowthSeconds(
         state, kReps,
         [&](int s) {
             bench_support::LoadTiledDesignHouse(pf, 1 << s, kHouses[house]);
+            PlanType = style;
             elements[s] = Elements();
             SheetLayoutTable.clear();
             // Scale choice 10 (1/500): the smallest drawing of the plan.
@@ -157,24 +163,31 @@ void BM_PlanPlotGrowth(benchmark::State& state) {
         },
         [&](int s) {
             size = s;
+            const long long before = shared::WallOpeningPairsTried + shared::wall_bands::ColumnWallsTried;
             const double sec = bench_support::ThreadSeconds([&] {
                 shared::plot::PlotFile f(PlotCommandSet);
                 f.Open(plot);
                 plan::PlotStdBody(f);
                 f.Close();
             });
+            pairs[s] = int(shared::WallOpeningPairsTried + shared::wall_bands::ColumnWallsTried - before);
             lines[s] = int(bench_support::FileLines(plot).size());
             return sec;
         });
     Count(state, "elements", elements);
     Count(state, "lines", lines);
+    Count(state, "pairs", pairs);
     Count(state, "errors", errors);
     state.counters["last_error"] = lastError;
     base::SetReporter({});
     // A size whose plot left the 16-bit range did not do its whole work.
     GrowthOverWholeWork(state, t, house, errors, {0, 0, 0});
 }
-BENCHMARK(BM_PlanPlotGrowth)->ArgName("house")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlanPlotGrowth)
+    ->ArgNames({"house", "style"})
+    ->ArgsProduct({{0, 1}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 
 void BM_ElevationFirstStageGrowth(benchmark::State& state) {
@@ -437,19 +450,21 @@ BENCHMARK(BM_ElevationWallScanGrowth)
     ->Iterations(3);
 
 // The plan detail generated from the loaded plan (every floor, in memory),
-// `lines_<size>` its lines, `full_floors_<size>` the floors whose work file
+// `lines_<size>` its lines, `pairs_<size>` the walls and openings tried
+// against each other, `full_floors_<size>` the floors whose work file
 // reached its 5000 records (the generator tells the user), `failed` a step
 // that failed.
 void BM_PlanDetailGrowth(benchmark::State& state) {
     namespace pd = design::plan_detail;
     testing_support::TempProgramFolder pf;
     pd::InstallHsKindRoutines();
-    int lines[3] = {}, full[3] = {}, failed = 0;
+    int lines[3] = {}, full[3] = {}, failed = 0, pairs[3] = {};
     const int reps[3] = {8, 2, 1};
     const auto t = bench_support::GrowthSeconds(
         state, reps, [&](int s) { bench_support::LoadTiledDesignHouse(pf, 1 << s); },
         [&](int s) {
-            return bench_support::ThreadSeconds([&] {
+            const long long before = shared::WallOpeningPairsTried;
+            const double sec = bench_support::ThreadSeconds([&] {
                 pd::HsWorkFiles out;
                 full[s] = 0;
                 out.full = [&full, s](int) { ++full[s]; };
@@ -462,8 +477,11 @@ void BM_PlanDetailGrowth(benchmark::State& state) {
                 lines[s] = 0;
                 for (int f = 1; f <= 3; ++f) lines[s] += out.count(f) - 1;
             });
+            pairs[s] = int(shared::WallOpeningPairsTried - before);
+            return sec;
         });
     Count(state, "lines", lines);
+    Count(state, "pairs", pairs);
     Count(state, "full_floors", full);
     state.counters["failed"] = failed;
     bench_support::GrowthCounters(state, t);

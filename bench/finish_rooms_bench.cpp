@@ -1,16 +1,19 @@
 // The room stage of the finishes take-off (RoomStage on every floor: each
 // room's finish entries and the wall pieces that border it) on five floors
 // of 1000 rooms and 3000 elements, against KozoLoad reading the same plan;
-// and its growth on a generated house tiled 1, 4 and 16 times.
+// and its growth on generated houses tiled 1, 4 and 16 times (argument
+// "house": the three-floor house, the house with three bay windows).
 #include "base/bytes.h"
 #include "base/testing/test_support.h"
 #include "bench/bench_support.h"
 #include "platform/msgbox.h"
+#include "shared/plan_draw/bay_groups.h"
 #include "structure/shell/state.h"
 #include "structure/storage/drawing_files.h"
 #include "structure/storage/tables.h"
 #include "structure/takeoff/finishes/finishes_run.h"
 #include "structure/takeoff/finishes/room_finishes.h"
+#include "structure/takeoff/geometry/segment_sides.h"
 #include "structure/takeoff/takeoff_rows.h"
 
 #include <QtCore/QCoreApplication>
@@ -19,6 +22,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -135,12 +139,26 @@ structure::RoomSpecTable RoomEntries(int floors) {
 
 const int GrowthReps[3] = {64, 16, 4};
 
+// The houses of the growth runs (argument "house"): the three-floor house
+// and the house with three bay windows.
+const char* const GrowthHouses[2] = {"three_floor.txt", "bay_house.txt"};
+
 // The house tiled 1 x 1, 2 x 2 and 4 x 4, written once.
-const std::unique_ptr<bench_support::TiledHouse>* Houses() {
-    static std::unique_ptr<bench_support::TiledHouse> houses[3];
+const std::unique_ptr<bench_support::TiledHouse>* Houses(int house = 0) {
+    static std::unique_ptr<bench_support::TiledHouse> houses[2][3];
     for (int s = 0; s < 3; ++s)
-        if (!houses[s]) houses[s] = std::make_unique<bench_support::TiledHouse>("three_floor.txt", 1 << s);
-    return houses;
+        if (!houses[house][s])
+            houses[house][s] = std::make_unique<bench_support::TiledHouse>(GrowthHouses[house], 1 << s);
+    return houses[house];
+}
+
+// The rows the finishes count tried (rooms, pieces, elements looked at
+// against each other), for the counters.
+long long RowsTried() { return structure::FinishesRowsTried + shared::BayGroupRowsTried; }
+
+void CountTried(benchmark::State& state, const long long (&tried)[3]) {
+    const char* names[3] = {"1x", "4x", "16x"};
+    for (int k = 0; k < 3; ++k) state.counters[std::string("tried_") + names[k]] = double(tried[k]);
 }
 
 // Growth: the three-floor house of tools/projgen tiled 1 x 1, 2 x 2 and 4 x 4
@@ -150,12 +168,13 @@ const std::unique_ptr<bench_support::TiledHouse>* Houses() {
 // run. The counters "growth" (16x over 4x) and "growth4" (4x over 1x) are
 // processor-time ratios: linear work stays near 4, n log n near 5.
 void BM_FinishRoomsGrowth(benchmark::State& state) {
-    const auto* houses = Houses();
+    const auto* houses = Houses(int(state.range(0)));
     platform::ScriptedMsgBoxes boxes;
     structure::RoomKindNameTable names;
     names.fill(QStringLiteral("室"));
     structure::RoomSpecTable loaded;
     int floors = 0, rooms[3] = {0, 0, 0};
+    long long tried[3] = {};
     const auto t = bench_support::GrowthSeconds(
         state, GrowthReps,
         [&](int s) {
@@ -165,47 +184,56 @@ void BM_FinishRoomsGrowth(benchmark::State& state) {
             rooms[s] = 0;
             for (int f = 1; f <= floors; ++f) rooms[s] += structure::RoomCount(f) - 1;
         },
-        [&](int) {
+        [&](int s) {
             structure::RoomSpecTable table = loaded;
             structure::FinishTotals totals;
             structure::TakeoffRowWriter writer;
+            const long long before = RowsTried();
             const double seconds = bench_support::ThreadSeconds([&] {
                 for (int f = 1; f <= floors; ++f) structure::RoomStage(f, table, names, 1820, totals, writer);
             });
+            tried[s] = RowsTried() - before;
             benchmark::DoNotOptimize(writer.rowCount());
             return seconds;
         });
     state.counters["rooms_16x"] = rooms[2];
+    CountTried(state, tried);
     bench_support::GrowthCounters(state, t);
 }
-BENCHMARK(BM_FinishRoomsGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FinishRoomsGrowth)->ArgName("house")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Growth of the other room lookups of the finishes count on the same
 // houses: the opening survey and the stud count, which find the rooms on
-// both sides of every opening and wall.
+// both sides of every opening and wall (and the registered fittings beside
+// each entrance door, the bay-window groups of each floor). "tried_<size>"
+// counts the rows tried against each other at each size.
 void BM_FinishSidesGrowth(benchmark::State& state) {
-    const auto* houses = Houses();
+    const auto* houses = Houses(int(state.range(0)));
     platform::ScriptedMsgBoxes boxes;
     structure::InstallRoomStages();
     int studs = 0;
+    long long tried[3] = {};
     const auto t = bench_support::GrowthSeconds(
         state, GrowthReps, [&](int s) { houses[s]->KozoLoad(); },
         [&](int s) {
             auto tallies = std::make_unique<structure::OpeningTallies>();
             structure::FinishesRun run;
             run.floors = houses[s]->tiled.floors;
+            const long long before = RowsTried();
             const double seconds = bench_support::ThreadSeconds([&] {
                 structure::OpeningSurvey(run.floors, *tallies);
                 structure::FinishesStages().Studs(run);
             });
+            tried[s] = RowsTried() - before;
             studs = run.studCount[1] + run.studCount[2] + run.studCount[3];
             benchmark::DoNotOptimize(tallies.get());
             return seconds;
         });
     state.counters["studs_16x"] = studs;
+    CountTried(state, tried);
     bench_support::GrowthCounters(state, t);
 }
-BENCHMARK(BM_FinishSidesGrowth)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FinishSidesGrowth)->ArgName("house")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -219,7 +219,7 @@ std::vector<shared::PlanSeg> FloorBays(const tyo::FloorInput& in) {
 
 // As WallPiecesBesideBays, the floor's bays given (a wall is never one).
 std::vector<std::array<int16_t, 4>> PiecesBeside(const tyo::FloorInput& in, int n, bool& cut,
-                                                 const std::vector<shared::PlanSeg>& bays) {
+                                                 const shared::FloorOpeningFiling& bays) {
     cut = false;
     const auto& P = *in.plan;
     const int fl = in.floor;
@@ -246,7 +246,7 @@ SearchFill FillAroundEye(const tyo::FloorInput& in, platform::Canvas& c, int16_t
     const auto& P = *in.plan;
     const int fl = in.floor;
     auto ok = [&](int n) { return P.InBounds(5, fl, n); };
-    const std::vector<shared::PlanSeg> bays = FloorBays(in);
+    const shared::FloorOpeningFiling bays = FloorBays(in);  // filed once for the walls
     const QImage& img = c.image();
     const int W = img.width(), H = img.height();
     // What the canvas shows of the plan, a unit round it: a line wholly
@@ -307,7 +307,7 @@ RoomFound RoomTests(NaiClipper& v, const tyo::FloorInput& in, const platform::Ca
     const auto& P = *in.plan;
     const int fl = in.floor;
     auto ok = [&](int n) { return P.InBounds(5, fl, n); };
-    const std::vector<shared::PlanSeg> bays = FloorBays(in);
+    const shared::FloorOpeningFiling bays = FloorBays(in);  // filed once for the walls
     if (fill.onLine) {
         out.eyeOnWall = true;
         return out;

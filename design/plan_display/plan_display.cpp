@@ -53,20 +53,21 @@ int PlanCount(int floor) { return PlanElementNext(1, floor) - 1; }
 int SymbolCount(int floor) { return SymbolElementNext(1, floor) - 1; }
 int RoomCount(int floor) { return RoomNext(floor) - 1; }
 
-// The openings of a floor, at which its walls are cut.
+// The openings of a floor, at which its walls are cut (filed once by the
+// callers for all the floor's walls).
 std::vector<shared::PlanSeg> FloorOpenings(int floor) {
     return shared::FloorOpenings(PlanElementTable, floor, PlanCount(floor));
 }
 
 // The pieces of the wall with fields f that the openings leave.
 std::vector<shared::PlanSeg> WallPiecesOf(const std::array<int16_t, 10>& f,
-                                          const std::vector<shared::PlanSeg>& openings) {
+                                          const shared::FloorOpeningFiling& openings) {
     return shared::WallPieces({f[1], f[2], f[3], f[4]}, openings, 10 * PlanHalfWall());
 }
 
 // One element of the current floor; a wall is drawn between the openings
 // that sit in it, piece by piece.
-void ElementDsp(platform::Canvas& cv, int element, const std::vector<shared::PlanSeg>& openings) {
+void ElementDsp(platform::Canvas& cv, int element, const shared::FloorOpeningFiling& openings) {
     auto f = PlanFields(CurrentFloor, element);
     const double a = PlanHalfWall();
     if (f[5] % 100 != 1) {
@@ -85,7 +86,7 @@ void Rooms(platform::Canvas& cv) {
     for (int i = 1; i <= RoomCount(CurrentFloor); ++i) HeyaDsp(cv, i);
 }
 void PlanElements(platform::Canvas& cv) {
-    const std::vector<shared::PlanSeg> openings = FloorOpenings(CurrentFloor);
+    const shared::FloorOpeningFiling openings = FloorOpenings(CurrentFloor);
     for (int i = 1; i <= PlanCount(CurrentFloor); ++i) ElementDsp(cv, i, openings);
 }
 void Annotations(platform::Canvas& cv) {
@@ -94,7 +95,7 @@ void Annotations(platform::Canvas& cv) {
 
 // The drawers of the fitting and roof views, by kind.
 void ViewElement(platform::Canvas& cv, int i, bool roofView, int& number,
-                 const std::vector<shared::PlanSeg>& openings) {
+                 const shared::FloorOpeningFiling& openings) {
     const auto f = PlanFields(CurrentFloor, i);
     LoadElemPts(f);
     const int kind = f[5] % 100;
@@ -362,7 +363,7 @@ void PlanDspKigo(platform::Canvas& cv) {
 void PlanDspTategu(platform::Canvas& cv) {
     Rooms(cv);
     int number = 1;
-    const std::vector<shared::PlanSeg> openings = FloorOpenings(CurrentFloor);
+    const shared::FloorOpeningFiling openings = FloorOpenings(CurrentFloor);
     for (int i = 1; i <= PlanCount(CurrentFloor); ++i) ViewElement(cv, i, false, number, openings);
     const int floor = CurrentFloor;
     for (int i = 1; i <= SymbolCount(floor); ++i) {
@@ -377,7 +378,7 @@ void PlanDspYane(platform::Canvas& cv) {
     Rooms(cv);
     FloorAboveFootprint(cv);
     int number = 1;
-    const std::vector<shared::PlanSeg> openings = FloorOpenings(CurrentFloor);
+    const shared::FloorOpeningFiling openings = FloorOpenings(CurrentFloor);
     for (int i = 1; i <= PlanCount(CurrentFloor); ++i) ViewElement(cv, i, true, number, openings);
     const RoofAsItStands roof = ShownRoof();
     for (const shared::RoofLineFields& v : roof.tiles) {
@@ -393,7 +394,7 @@ void FloorOverDsp(platform::Canvas& cv) {
     cv.SetDrawMode(platform::draw_mode::CopyPen);
     const double a = PlanHalfWall();
     const shared::PlanDrawProfile profile = DesignProfile();
-    const std::vector<shared::PlanSeg> openings = FloorOpenings(CurrentFloor);
+    const shared::FloorOpeningFiling openings = FloorOpenings(CurrentFloor);
     for (int i = 1; i <= PlanCount(CurrentFloor); ++i) {
         const auto f = PlanFields(CurrentFloor, i);
         LoadElemPts(f);

@@ -13,6 +13,11 @@ namespace shared {
 // digit 3 with kind 2, 4, 5, 6, 7 or 11.
 bool IsBayFitting(int code);
 
+// The elements the bay-window groups tried against a chain's end, one for
+// each element looked at in a sweep (read by the tests of how the work of
+// its callers grows).
+inline long long BayGroupRowsTried = 0;
+
 // Field `field` (1..9) of element `e` (1..count) of one floor.
 using PlanFieldFn = std::function<int(int field, int e)>;
 
@@ -22,8 +27,10 @@ using PlanFieldFn = std::function<int(int field, int e)>;
 // of kinds 1, 2, 4, 5, 6, 7, 11 and 18 that share an end exactly with the
 // chain's current end, in element order, sweep after sweep, until a sweep adds
 // nothing or the chain comes back to its start; it holds ten members besides
-// its waist wall.
-std::vector<bool> BayGroupMembers(int count, const PlanFieldFn& field);
+// its waist wall. The marked elements are filed by their ends, so that a
+// sweep asks only those ending at the chain's end, in element order;
+// everyElement tries every element at every step, as a check of the former.
+std::vector<bool> BayGroupMembers(int count, const PlanFieldFn& field, bool everyElement = false);
 
 // For elements 0..count: the bay fittings that no group collects.
 std::vector<bool> LoneBayFittings(int count, const PlanFieldFn& field);

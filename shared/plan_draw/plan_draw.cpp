@@ -117,6 +117,7 @@ std::vector<PlanSeg> WallPieces(const PlanSeg& w, const std::vector<PlanSeg>& op
     const auto across = [&](int x, int y) { return std::fabs((y - w.y1) * ux - (x - w.x1) * uy); };
     std::vector<std::pair<double, double>> cuts;
     for (const PlanSeg& o : openings) {
+        ++WallOpeningPairsTried;
         if (o.x1 == o.x2 && o.y1 == o.y2) continue;
         if (!(across(o.x1, o.y1) < band && across(o.x2, o.y2) < band)) continue;
         double t1 = along(o.x1, o.y1), t2 = along(o.x2, o.y2);
@@ -144,6 +145,38 @@ std::vector<PlanSeg> WallPieces(const PlanSeg& w, const std::vector<PlanSeg>& op
     }
     add(from, L);
     return pieces;
+}
+
+FloorOpeningFiling::FloorOpeningFiling(std::vector<PlanSeg> openings) : openings_(std::move(openings)) {
+    std::vector<geometry::BoxGrid::Box> boxes;
+    boxes.reserve(openings_.size());
+    for (std::size_t i = 0; i < openings_.size(); ++i) {
+        const PlanSeg& o = openings_[i];
+        boxes.push_back({double(std::min(o.x1, o.x2)), double(std::min(o.y1, o.y2)), double(std::max(o.x1, o.x2)),
+                         double(std::max(o.y1, o.y2)), int(i)});
+    }
+    grid_ = geometry::BoxGrid::Over(boxes);
+}
+
+void FloorOpeningFiling::Near(const PlanSeg& w, double band, std::vector<PlanSeg>& out) const {
+    out.clear();
+    const double r = (std::isfinite(band) ? std::fabs(band) : 0) + 1;
+    std::vector<int> ids;
+    if (!std::isfinite(band) ||
+        !grid_.Meeting(std::min(w.x1, w.x2) - r, std::min(w.y1, w.y2) - r, std::max(w.x1, w.x2) + r,
+                       std::max(w.y1, w.y2) + r, ids)) {
+        out = openings_;  // no range to ask: every opening
+        return;
+    }
+    out.reserve(ids.size());
+    for (const int i : ids) out.push_back(openings_[std::size_t(i)]);
+}
+
+std::vector<PlanSeg> WallPieces(const PlanSeg& wall, const FloorOpeningFiling& openings, double band) {
+    if (openings.empty()) return WallPieces(wall, openings.all(), band);
+    std::vector<PlanSeg> near;
+    openings.Near(wall, band, near);
+    return WallPieces(wall, near, band);
 }
 
 // ---- walls and columns -------------------------------------------------------

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "base/table.h"
+#include "shared/geometry/box_grid.h"
 
 #include <array>
 #include <cstdint>
@@ -106,6 +107,34 @@ struct PlanSeg {
 // every cut end is rounded half to even. A wall that no opening covers is
 // one piece, the wall itself; a wall covered end to end has no pieces.
 std::vector<PlanSeg> WallPieces(const PlanSeg& wall, const std::vector<PlanSeg>& openings, double band);
+
+// The openings tried against walls by WallPieces, one for each wall and
+// opening looked at (read by the tests of how the work grows).
+inline long long WallOpeningPairsTried = 0;
+
+// The openings of a floor filed once by their boxes, so that each wall asks
+// only the openings near it instead of every one of the floor. An opening
+// that sits in a wall has a point within `band` of the wall, so its box
+// meets the wall's box widened by the band: the pieces are those of the
+// whole list.
+class FloorOpeningFiling {
+public:
+    FloorOpeningFiling() = default;
+    // The list as given (implicit: a floor's openings are filed where a
+    // list was taken).
+    FloorOpeningFiling(std::vector<PlanSeg> openings);
+    const std::vector<PlanSeg>& all() const { return openings_; }
+    bool empty() const { return openings_.empty(); }
+    std::size_t size() const { return openings_.size(); }
+    // The openings, in list order, whose boxes meet wall w's box widened by
+    // band (and a unit more, for rounding).
+    void Near(const PlanSeg& w, double band, std::vector<PlanSeg>& out) const;
+
+private:
+    std::vector<PlanSeg> openings_;
+    geometry::BoxGrid grid_;
+};
+std::vector<PlanSeg> WallPieces(const PlanSeg& wall, const FloorOpeningFiling& openings, double band);
 
 // The openings (kinds 2, 4, 5, 6, 7, 11) among elements 1..count of floor
 // f of a plan table, each as its two ends: the cuts of the floor's walls.

@@ -594,6 +594,7 @@ std::vector<Seg> RcRectPieces(const Column& c, const std::vector<Wall>& walls, i
     const bool byPlace = near && !everyPair;
     for (size_t i = 0, count = byPlace ? close.size() : walls.size(); i < count; ++i) {
         const Wall& w = walls[byPlace ? size_t(close[i]) : i];
+        ++ColumnWallsTried;
         if (w.element == 0) continue;
         if (!everyPair && RectMisses(w, h, xmin, ymin, xmax, ymax)) continue;
         const std::array<Seg, 4> r = WallRect(w, h, p);
@@ -692,6 +693,7 @@ std::vector<std::pair<double, double>> RcCircleArcs(int16_t cx, int16_t cy, int1
     const bool byPlace = near && !everyPair;
     for (size_t i = 0, count = byPlace ? close.size() : walls.size(); i < count; ++i) {
         const Wall& w = walls[byPlace ? size_t(close[i]) : i];
+        ++ColumnWallsTried;
         if (w.element == 0) continue;
         if (!everyPair && RectMisses(w, h, cx - ra, cy - ra, cx + ra, cy + ra)) continue;
         const std::array<Seg, 4> rect = WallRect(w, h, p);

@@ -169,6 +169,10 @@ struct WallIndex {
     void Near(int x0, int y0, int x1, int y1, int16_t h, std::vector<int>& out) const;
 };
 
+// The walls RcRectPieces and RcCircleArcs looked at, one for each wall and
+// column (read by the tests of how the work grows).
+inline long long ColumnWallsTried = 0;
+
 // The outline pieces of a rectangular column (xmin, ymin)-(xmax, ymax) left
 // after cutting out every wall that ends in it; h the half wall thickness.
 // Walls far from the column are passed over before their outline is worked

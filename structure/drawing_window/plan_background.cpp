@@ -41,7 +41,7 @@ void PlanBgLineK(platform::Canvas& cv) {
     shared::SkLineTo(cv, x1 * 10, y1 * 10, 0);
 }
 
-void PlanBgElmK(platform::Canvas& cv) {
+void PlanBgElmK(platform::Canvas& cv, const shared::FloorOpeningFiling* openings) {
     cv.SetDrawMode(platform::draw_mode::CopyPen);
     const int i = StructToolCode.step;
     const int f = CurrentFloor;
@@ -68,7 +68,9 @@ void PlanBgElmK(platform::Canvas& cv) {
     // A wall drawn through from corner to corner is drawn only between the
     // doors and windows placed on it.
     const shared::PlanSeg wall{fields[1], fields[2], fields[3], fields[4]};
-    for (const shared::PlanSeg& p : shared::WallPieces(wall, PlanFloorOpenings(f), 10 * a)) {
+    const std::vector<shared::PlanSeg> pieces = openings != nullptr ? shared::WallPieces(wall, *openings, 10 * a)
+                                                                    : shared::WallPieces(wall, PlanFloorOpenings(f), 10 * a);
+    for (const shared::PlanSeg& p : pieces) {
         fields[1] = p.x1, fields[2] = p.y1, fields[3] = p.x2, fields[4] = p.y2;
         shared::PlanElementDraw(cv, fields, a, ModuleSize, profile, pts);
     }
@@ -104,9 +106,10 @@ void PlanDspStdK(platform::Canvas& cv) {
     }
     if (PlanElementTable.InBounds(1, f, 1)) {
         const int n = Counter(PlanElementCount, f);
+        const shared::FloorOpeningFiling openings = PlanFloorOpenings(f);
         for (int i = 1; i <= n - 1; ++i) {
             StructToolCode.step = static_cast<int16_t>(i);
-            PlanBgElmK(cv);
+            PlanBgElmK(cv, &openings);
         }
     }
     if (SymbolElementTable.InBounds(1, f, 1)) {

@@ -19,7 +19,9 @@ void PlanDspStdK(platform::Canvas& cv);
 
 // The three drawers, for the element at the step counter of CurrentFloor.
 void PlanBgLineK(platform::Canvas& cv);
-void PlanBgElmK(platform::Canvas& cv);
+// PlanBgElmK cuts a wall at the floor's openings: those given (filed once
+// for the floor), or, without them, the floor's read afresh.
+void PlanBgElmK(platform::Canvas& cv, const shared::FloorOpeningFiling* openings = nullptr);
 void PlanBgArcK(platform::Canvas& cv);
 
 // The doors and windows of floor f, each as its two ends. A wall drawn

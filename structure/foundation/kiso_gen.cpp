@@ -90,7 +90,7 @@ void PlanElements(std::vector<Opening>& deferred) {
     // A bay fitting that no bay window gathers is an opening of its kind: a
     // window stands on the strip footing as any window of its kind does.
     const std::vector<bool> lone = shared::LoneBayFittings(std::max(0, n - 1), [](int k, int e) { return Plan(k, e); });
-    const std::vector<shared::PlanSeg> doorways = Doorways(n, lone);
+    const shared::FloorOpeningFiling doorways = Doorways(n, lone);  // filed once for the walls
     // An opening sits in a wall when both its ends lie within half the wall's
     // thickness of the wall's line.
     const double band = ModuleSize > 0 ? 10 * shared::HalfWallThickness(ModuleSize, ProjectSettings(8)) : 0;

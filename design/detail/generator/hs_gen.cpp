@@ -97,6 +97,8 @@ bool HsGenerator::floorPasses(int f, base::Trap& trap) {
         return true;
     };
     if (n >= 2) {
+        cuts_ = WallCuts(plan_, f);
+        cutsFloor_ = f;
         if (!each(n, [this](int i) { wallOne(i); })) return false;
         if (!each(n, [this](int i) { elementOne(i); })) return false;
     }
@@ -127,7 +129,9 @@ void HsGenerator::wallOne(int i) {
     // A wall drawn through its openings is drawn as the stretches beside
     // them, each as a wall of its own: no faces or studs across an opening.
     bool first = true;
-    for (const WallPiece& p : WallPieces(plan_, floor_, i)) {
+    const std::vector<WallPiece> pieces =
+        cuts_ && cutsFloor_ == floor_ ? WallPieces(plan_, floor_, i, *cuts_) : WallPieces(plan_, floor_, i);
+    for (const WallPiece& p : pieces) {
         wallPiece(i, p.x1, p.y1, p.x2, p.y2, first);
         first = false;
     }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace base {
@@ -111,6 +112,9 @@ private:
     HsWorkFiles& out_;
     HsConstants k_;
     int floor_ = 1;
+    // The openings and waist walls of floor cutsFloor_, filed for its walls.
+    std::optional<shared::FloorOpeningFiling> cuts_;
+    int cutsFloor_ = 0;
     HsFile file_ = HsFile::Hxs;
     std::vector<WallFace> faces_;  // WallFaceList of the floor
 };

@@ -179,8 +179,10 @@ int RoomClassAt(const HsPlan& plan, int floor, int px, int py) {
     return ClassOfRoomType(result);
 }
 
-std::vector<WallPiece> WallPieces(const HsPlan& plan, int floor, int i) {
-    const shared::PlanSeg wall{plan.e(1, floor, i), plan.e(2, floor, i), plan.e(3, floor, i), plan.e(4, floor, i)};
+namespace {
+
+// The elements of a floor that cut its walls, element i left out.
+std::vector<shared::PlanSeg> CutsBut(const HsPlan& plan, int floor, int i) {
     // The detail cuts a wall at its openings (not at the fittings of a bay
     // window, which stand on its waist walls: a bay sash placed alone has
     // lost its mark with the generator's copy) and at the waist walls on it.
@@ -191,11 +193,29 @@ std::vector<WallPiece> WallPieces(const HsPlan& plan, int floor, int i) {
         if (j == i || !(opening || k == 18)) continue;
         openings.push_back({plan.e(1, floor, j), plan.e(2, floor, j), plan.e(3, floor, j), plan.e(4, floor, j)});
     }
+    return openings;
+}
+
+template <class Cuts>
+std::vector<WallPiece> PiecesCutAt(const HsPlan& plan, int floor, int i, const Cuts& cuts) {
+    const shared::PlanSeg wall{plan.e(1, floor, i), plan.e(2, floor, i), plan.e(3, floor, i), plan.e(4, floor, i)};
     // Those whose ends lie within 10 tenths of the wall's line, 10 included.
     std::vector<WallPiece> pieces;
-    for (const shared::PlanSeg& p : shared::WallPieces(wall, openings, std::nextafter(10.0, 11.0)))
+    for (const shared::PlanSeg& p : shared::WallPieces(wall, cuts, std::nextafter(10.0, 11.0)))
         pieces.push_back({p.x1, p.y1, p.x2, p.y2});
     return pieces;
+}
+
+}  // namespace
+
+std::vector<WallPiece> WallPieces(const HsPlan& plan, int floor, int i) {
+    return PiecesCutAt(plan, floor, i, CutsBut(plan, floor, i));
+}
+
+shared::FloorOpeningFiling WallCuts(const HsPlan& plan, int floor) { return CutsBut(plan, floor, 0); }
+
+std::vector<WallPiece> WallPieces(const HsPlan& plan, int floor, int i, const shared::FloorOpeningFiling& cuts) {
+    return PiecesCutAt(plan, floor, i, cuts);
 }
 
 }  // namespace design::plan_detail

@@ -3,6 +3,7 @@
 // direction and local frame of an element, the direction angle and the room
 // class at a point. Plain functions on the generator's own copy of the plan.
 #include "base/table.h"
+#include "shared/plan_draw/plan_draw.h"
 
 #include <cstdint>
 #include <vector>
@@ -83,5 +84,10 @@ struct WallPiece {
     bool operator==(const WallPiece&) const = default;
 };
 std::vector<WallPiece> WallPieces(const HsPlan& plan, int floor, int i);
+// The openings and waist walls of a floor that cut its walls, as WallPieces
+// reads them, filed once for all the floor's walls; and the pieces of wall
+// element i (a wall, never one of them) cut at them.
+shared::FloorOpeningFiling WallCuts(const HsPlan& plan, int floor);
+std::vector<WallPiece> WallPieces(const HsPlan& plan, int floor, int i, const shared::FloorOpeningFiling& cuts);
 
 }  // namespace design::plan_detail

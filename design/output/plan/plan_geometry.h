@@ -63,9 +63,9 @@ struct PlanGeom {
     int16_t scaleChoice = 1;   // 1..4 for 1/50 .. 1/200
     int moduleSize = 1820;
     std::vector<RoomRec> rooms;  // the floor's rooms in use (for the 和室 side)
-    // The floor's openings (absolute PlanCoord): a wall is drawn only
-    // between the openings that sit in it.
-    std::vector<shared::PlanSeg> openings;
+    // The floor's openings (absolute PlanCoord), filed once for all its
+    // walls: a wall is drawn only between the openings that sit in it.
+    shared::FloorOpeningFiling openings;
     // The figures of the DXF/SXF conversion rather than the paper's: studs at
     // every scale, the shutter as one dotted line, the second leaf of a
     // double door from the unrounded midpoint, the box of a sloping sliding

@@ -192,6 +192,7 @@ void RoofPass(shared::plot::PlotFile& out, PlanPlotter& plot, const PlanGeom&, i
 void WallOutlinePass(shared::plot::PlotFile&, PlanPlotter& plot, const PlanGeom& g, int f, base::Trap& trap) {
     namespace wb = shared::wall_bands;
     plot.Bands = {};
+    plot.BandWalls = {};
     bool ready = false;
     RenderStep(trap, [&] {
         wb::BandFloor b;
@@ -212,6 +213,7 @@ void WallOutlinePass(shared::plot::PlotFile&, PlanPlotter& plot, const PlanGeom&
             }
         }
         plot.Bands = std::move(b);
+        plot.BandWalls = wb::WallIndex::Of(plot.Bands.walls);
         ready = true;
     });
     if (!ready) return;
@@ -230,7 +232,7 @@ void RcHasPlot(PlanPlotter& plot, const PlanElem& e, const PlanGeom& g) {
     const int16_t h = base::CInt(10 * g.t);
     const wb::Column c = wb::ColumnOf(16, e.f[1], e.f[2], z.hx, z.hy);
     const PlanXform& xf = plot.xform();
-    for (const wb::Seg& s : wb::RcRectPieces(c, plot.Bands.walls, h, wb::Policy{})) {
+    for (const wb::Seg& s : wb::RcRectPieces(c, plot.Bands.walls, h, wb::Policy{}, false, &plot.BandWalls)) {
         plot.KeepPenDown = 0;
         LineTenth(plot, xf, s.x1, s.y1, s.x2, s.y2);
     }
@@ -244,7 +246,7 @@ void RcMaruPlot(PlanPlotter& plot, const PlanElem& e, const PlanGeom& g) {
     const PlanXform& xf = plot.xform();
     const wb::Policy p;
     const float cx = (e.f[1] - xf.x0) / 10.f, cy = (e.f[2] - xf.y0) / 10.f;
-    for (const auto& [s, en] : wb::RcCircleArcs(e.f[1], e.f[2], R, plot.Bands.walls, h, p)) {
+    for (const auto& [s, en] : wb::RcCircleArcs(e.f[1], e.f[2], R, plot.Bands.walls, h, p, false, &plot.BandWalls)) {
         const int16_t a1 = base::CInt((2 * p.pi - en) * (180 / p.pi) * 10);
         const int16_t a2 = base::CInt((2 * p.pi - s) * (180 / p.pi) * 10);
         if (a1 == a2) continue;

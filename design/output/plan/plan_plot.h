@@ -43,6 +43,9 @@ public:
     // The walls and reinforced-concrete columns the wall outline pass
     // collected ("白抜" only; empty otherwise, and the columns stay whole).
     shared::wall_bands::BandFloor Bands;
+    // Bands' walls filed by their boxes, for the columns to cut only the
+    // walls near them.
+    shared::wall_bands::WallIndex BandWalls;
     const PlanXform& xform() const { return xf_; }
     shared::plot::PlotFile& file() { return out_; }
 

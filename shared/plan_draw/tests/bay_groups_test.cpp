@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -96,4 +98,37 @@ TEST(BayGroups, IsolatedSashes) {
         EXPECT_EQ(isolated[size_t(e)], alone) << "element " << e;
         EXPECT_EQ(lone[size_t(e)], loneToo) << "element " << e;
     }
+}
+
+// The groups found by asking the elements filed by their ends equal those
+// found by trying every element at every step: random floors of waist walls
+// and marked walls and sashes on a coarse grid (so that ends meet often and
+// chains branch, close, run back and reach the group's limit), some entered
+// backwards, some of no length, some unmarked; and the filed sweeps try
+// fewer elements.
+TEST(BayGroups, FiledEndsGiveTheGroupsOfEveryElementTried) {
+    std::mt19937 rng(139);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    static const int codes[] = {318, 318, 301, 302, 304, 305, 306, 307, 311, 318, 2, 1, 3, 0, 308, 3301};
+    long long members = 0, filed = 0, every = 0;
+    for (int round = 0; round < 400; ++round) {
+        Floor f;
+        const int side = pick(2, 6), n = pick(1, 80);
+        for (int i = 0; i < n; ++i) {
+            const int x = 455 * pick(0, side), y = 455 * pick(0, side);
+            const int d = pick(0, 4);
+            const int x2 = d == 0 ? x : x + 455 * pick(-1, 1), y2 = d == 1 ? y : y + 455 * pick(-1, 1);
+            f.add({x, y, x2, y2, codes[size_t(pick(0, int(std::size(codes)) - 1))]});
+        }
+        long long before = shared::BayGroupRowsTried;
+        const std::vector<bool> got = shared::BayGroupMembers(f.count(), f.field());
+        filed += shared::BayGroupRowsTried - before;
+        before = shared::BayGroupRowsTried;
+        const std::vector<bool> want = shared::BayGroupMembers(f.count(), f.field(), true);
+        every += shared::BayGroupRowsTried - before;
+        ASSERT_EQ(got, want) << "round " << round;
+        for (size_t e = 1; e < got.size(); ++e) members += got[e];
+    }
+    EXPECT_GT(members, 2000);
+    EXPECT_LT(filed * 4, every);
 }

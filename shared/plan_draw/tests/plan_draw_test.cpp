@@ -7,6 +7,10 @@
 #include "shared/plan_draw/plan_draw.h"
 #include "shared/plan_draw/tests/call_text.h"
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 using plan_draw_testing::CallTexts;
 
 namespace {
@@ -254,4 +258,62 @@ TEST(PlanDraw, WallPiecesBetweenOpenings) {
          {{0, 0, 600, 800}, {1501, 2001, 3000, 4000}}},
     };
     for (const Case& c : cases) EXPECT_EQ(shared::WallPieces(c.wall, c.openings, 26), c.pieces) << c.name;
+}
+
+// The floor's openings filed once give every wall the pieces the whole list
+// gives it: random floors of level, upright and slanting walls, each with
+// openings on it, beside it within and just past its band, across it and
+// far from it, at bands of a few widths; the filed walls try fewer openings.
+TEST(PlanDraw, WallPiecesOfFiledOpeningsEqualThePlainScan) {
+    using shared::PlanSeg;
+    std::mt19937 rng(139);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    long long walls = 0, cut = 0, filedTried = 0, plainTried = 0;
+    for (int floor = 0; floor < 200; ++floor) {
+        const double band = std::array<double, 4>{26, 40, std::nextafter(10.0, 11.0), 0.5}[size_t(floor % 4)];
+        std::vector<PlanSeg> wallList, openings;
+        const int n = pick(1, 40);
+        for (int i = 0; i < n; ++i) {
+            const int x = pick(-30000, 30000), y = pick(-30000, 30000), len = pick(0, 3000);
+            const int shape = pick(0, 2);
+            const int dx = shape == 1 ? 0 : (shape == 2 ? pick(-len, len) : len);
+            const int dy = shape == 0 ? 0 : (shape == 2 ? pick(-len, len) : len);
+            const PlanSeg w{int16_t(x), int16_t(y), int16_t(std::clamp(x + dx, -32000, 32000)),
+                            int16_t(std::clamp(y + dy, -32000, 32000))};
+            wallList.push_back(w);
+            for (int k = pick(0, 4); k > 0; --k) {
+                // A stretch of the wall (running past its ends now and then),
+                // moved across it by up to twice the band.
+                const double a = pick(-200, 1200) / 1000.0, b = pick(-200, 1200) / 1000.0;
+                const double L = std::hypot(double(w.x2 - w.x1), double(w.y2 - w.y1));
+                const double off = L > 0 ? pick(-2000, 2000) / 1000.0 * band / L : 0;
+                const auto at = [&](double t, int16_t& ox, int16_t& oy) {
+                    ox = int16_t(std::lround(w.x1 + t * (w.x2 - w.x1) - off * (w.y2 - w.y1)));
+                    oy = int16_t(std::lround(w.y1 + t * (w.y2 - w.y1) + off * (w.x2 - w.x1)));
+                };
+                PlanSeg o;
+                at(a, o.x1, o.y1);
+                at(b, o.x2, o.y2);
+                if (pick(0, 9) == 0) o = {o.x1, o.y1, int16_t(o.x1 + pick(-400, 400)), int16_t(o.y1 + pick(-400, 400))};
+                openings.push_back(o);
+            }
+        }
+        std::shuffle(openings.begin(), openings.end(), rng);
+        const shared::FloorOpeningFiling filed(openings);
+        for (const PlanSeg& w : wallList) {
+            long long before = shared::WallOpeningPairsTried;
+            const std::vector<PlanSeg> plain = shared::WallPieces(w, openings, band);
+            plainTried += shared::WallOpeningPairsTried - before;
+            before = shared::WallOpeningPairsTried;
+            const std::vector<PlanSeg> got = shared::WallPieces(w, filed, band);
+            filedTried += shared::WallOpeningPairsTried - before;
+            ASSERT_EQ(got, plain) << "floor " << floor << " wall " << w.x1 << "," << w.y1 << " " << w.x2 << ","
+                                  << w.y2 << " band " << band;
+            ++walls;
+            cut += !(plain.size() == 1 && plain[0] == w);
+        }
+    }
+    EXPECT_GT(walls, 3000);
+    EXPECT_GT(cut, walls / 3);  // most walls have openings in them
+    EXPECT_LT(filedTried * 5, plainTried);
 }

@@ -36,7 +36,7 @@ wb::BandFloor KzBandFloor(int floor, int16_t module) {
     const int n = Count(PlanElementCount, floor) - 1;
     // A wall drawn through from corner to corner is outlined only between
     // the doors and windows placed on it, as on the plan background.
-    const std::vector<shared::PlanSeg> openings = PlanFloorOpenings(floor);
+    const shared::FloorOpeningFiling openings = PlanFloorOpenings(floor);  // filed once for the walls
     const double band = module > 0 ? 10 * shared::HalfWallThickness(module, ProjectSettings(8)) : 0;
     for (int e = 1; e <= n; ++e) {
         const int kind = Plan(5, floor, e) % 100;

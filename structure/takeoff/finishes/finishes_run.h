@@ -7,12 +7,15 @@
 // The run shares the structural count's state (row writer, members, material
 // lookup); its own state follows.
 #include "structure/takeoff/finishes/room_finishes.h"
+#include "structure/takeoff/geometry/box_grid.h"
 #include "structure/takeoff/takeoff_run.h"
 
 #include <QtCore/QString>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace structure {
 
@@ -85,6 +88,28 @@ int PlainOpeningClass(int kind, int field6, int field7, int a, int b);
 int OpeningWidthCm(double length, bool fitted, int moduleSize);
 // The survey of every opening of floors 1..floors.
 void OpeningSurvey(int floors, OpeningTallies& t);
+
+// The registered fittings (openings of fitting number 80 or more, with a
+// height) among elements 1..count of floor f, filed by their first and by
+// their second ends, so that a side piece asks only those ending near it.
+struct RegisteredFittingEnds {
+    RegisteredFittingEnds(int f, int count);
+    // The elements (ascending, each once) whose first end lies within 40
+    // units (on both axes) of (x2, y2) or whose second end lies so near
+    // (x1, y1).
+    void Near(int x1, int y1, int x2, int y2, std::vector<int>& out) const;
+    std::vector<int> element;
+    std::optional<BoxGrid> first, second;
+};
+// Whether element `e` of floor `f` (type code 44) is a side piece that a
+// registered fitting (number 80 or more, an opening on the same wall line)
+// spreads over: one of its ends lies within 40 units of the piece's far end.
+// The same code marks the entrance door standing on the lowered entrance
+// floor; with no such neighbour it is an opening of its own, counted by its
+// kind as the same door with another code is. With `near` (the floor's
+// fittings filed) only the fittings ending near the piece are tried, with
+// the same answer as trying elements 1..count.
+bool SidePieceOfShape(int f, int e, int count, const RegisteredFittingEnds* near = nullptr);
 
 // The lookup of a material entry: RowClass 1, Selection e; for e other than
 // 0 the entry of "ZAI01.K" (species word and grade of the run), and when it

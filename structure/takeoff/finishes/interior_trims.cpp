@@ -4,6 +4,7 @@
 #include "shared/plan_draw/bay_groups.h"
 #include "structure/storage/tables.h"
 #include "structure/takeoff/geometry/box_grid.h"
+#include "structure/takeoff/geometry/segment_sides.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,7 @@ std::vector<std::pair<double, double>> WallBesideOpenings(const Piece& w, const 
     std::vector<std::pair<double, double>> covered;
     grid.Meeting({std::min(w.x1, w.x2), std::min(w.y1, w.y2), std::max(w.x1, w.x2), std::max(w.y1, w.y2)}, near);
     for (int i : near) {
+        ++FinishesRowsTried;
         const Piece& o = pieces[size_t(i)];
         if (o.K % 100 == 1 || len2 == 0) continue;
         auto cross = [&](int px, int py) { return ax * (py - w.y1) - ay * (px - w.x1); };

@@ -32,13 +32,41 @@ bool Either(int a, int b, std::initializer_list<int> set) {
 
 bool OpeningKind(int kind) { return kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11; }
 
-// Whether element `e` of floor `f` (type code 44) is a side piece that a
-// registered fitting (number 80 or more, an opening on the same wall line)
-// spreads over: one of its ends lies within 40 units of the piece's far end.
-// The same code marks the entrance door standing on the lowered entrance
-// floor; with no such neighbour it is an opening of its own, counted by its
-// kind as the same door with another code is.
-bool SidePieceOfShape(int f, int e, int count) {
+bool IsRegisteredFitting(int f, int i) {
+    const auto F = [&](int k) { return int(PlanElementTable(k, f, i)); };
+    return F(5) > 0 && OpeningKind(F(5) % 100) && F(6) % 100 >= 80 && F(7) >= 0;
+}
+
+}  // namespace
+
+RegisteredFittingEnds::RegisteredFittingEnds(int f, int count) {
+    std::vector<BoxGrid::Box> a, b;
+    for (int i = 1; i <= count; ++i) {
+        if (!IsRegisteredFitting(f, i)) continue;
+        element.push_back(i);
+        const int x1 = PlanElementTable(1, f, i), y1 = PlanElementTable(2, f, i);
+        const int x2 = PlanElementTable(3, f, i), y2 = PlanElementTable(4, f, i);
+        a.push_back({x1, y1, x1, y1});
+        b.push_back({x2, y2, x2, y2});
+    }
+    first.emplace(a);
+    second.emplace(b);
+}
+
+void RegisteredFittingEnds::Near(int x1, int y1, int x2, int y2, std::vector<int>& out) const {
+    out.clear();
+    std::vector<int> hit;
+    // A neighbour's first end within 40 units of (x2, y2), or its second
+    // end within 40 units of (x1, y1): whole units, 39 at most on each axis.
+    first->Meeting({x2 - 39, y2 - 39, x2 + 39, y2 + 39}, hit);
+    for (const int k : hit) out.push_back(element[size_t(k)]);
+    second->Meeting({x1 - 39, y1 - 39, x1 + 39, y1 + 39}, hit);
+    for (const int k : hit) out.push_back(element[size_t(k)]);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+bool SidePieceOfShape(int f, int e, int count, const RegisteredFittingEnds* near) {
     auto F = [&](int k, int i) { return int(PlanElementTable(k, f, i)); };
     const auto lineClass = [](int x1, int y1, int x2, int y2, double& slope) {
         if (x1 == x2) return 1;
@@ -47,20 +75,23 @@ bool SidePieceOfShape(int f, int e, int count) {
                                                       : double(float(x2 - x1) / float(std::abs(y2 - y1)));
         return 3;
     };
-    const auto near = [](int ax, int ay, int bx, int by) { return std::abs(ax - bx) < 40 && std::abs(ay - by) < 40; };
+    const auto close = [](int ax, int ay, int bx, int by) { return std::abs(ax - bx) < 40 && std::abs(ay - by) < 40; };
     double ps = 0;
     const int pc = lineClass(F(1, e), F(2, e), F(3, e), F(4, e), ps);
-    for (int i = 1; i <= count; ++i) {
-        if (i == e || F(5, i) <= 0 || !OpeningKind(F(5, i) % 100) || F(6, i) % 100 < 80 || F(7, i) < 0) continue;
+    std::vector<int> filed;
+    if (near) near->Near(F(1, e), F(2, e), F(3, e), F(4, e), filed);
+    for (size_t k = 0, n = near ? filed.size() : size_t(std::max(count, 0)); k < n; ++k) {
+        const int i = near ? filed[k] : int(k) + 1;
+        ++FinishesRowsTried;
+        if (i == e || i > count || F(5, i) <= 0 || !OpeningKind(F(5, i) % 100) || F(6, i) % 100 < 80 || F(7, i) < 0)
+            continue;
         double ds = 0;
         if (lineClass(F(1, i), F(2, i), F(3, i), F(4, i), ds) != pc) continue;
         if (pc == 3 && !(std::abs(ds - ps) < 0.05)) continue;
-        if (near(F(1, i), F(2, i), F(3, e), F(4, e)) || near(F(3, i), F(4, i), F(1, e), F(2, e))) return true;
+        if (close(F(1, i), F(2, i), F(3, e), F(4, e)) || close(F(3, i), F(4, i), F(1, e), F(2, e))) return true;
     }
     return false;
 }
-
-}  // namespace
 
 int OpeningWidthCm(double length, bool fitted, int moduleSize) {
     const double w = fitted ? (length / 480) * (moduleSize / 20.0) : ((length / 480) * moduleSize) / 20;
@@ -87,11 +118,15 @@ void OpeningSurvey(int floors, OpeningTallies& t) {
         CurrentFloor = int16_t(f);
         const int count = PlanElementCount(f) - 1;
         std::optional<FloorRoomSides> rooms;  // read when an opening first asks
+        std::optional<RegisteredFittingEnds> fittings;  // filed when a side piece first asks
         for (int e = 1; e <= count; ++e) {
             auto field = [&](int k) { return int(PlanElementTable(k, f, e)); };
             const int kind = field(5) % 100;
             if (field(9) == 999 || !(kind == 2 || kind == 4 || kind == 5 || kind == 6)) continue;
-            if (field(6) % 100 == 44 && SidePieceOfShape(f, e, count)) continue;
+            if (field(6) % 100 == 44) {
+                if (!fittings) fittings.emplace(f, count);
+                if (SidePieceOfShape(f, e, count, &*fittings)) continue;
+            }
             const double dx = field(3) - field(1), dy = field(4) - field(2);
             const double length = std::sqrt(dx * dx + dy * dy);
             const bool fitted = field(6) % 100 > 1 && field(7) >= 0;

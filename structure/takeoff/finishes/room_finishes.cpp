@@ -5,6 +5,7 @@
 #include "shared/plan_draw/bay_groups.h"
 #include "structure/storage/tables.h"
 #include "structure/takeoff/geometry/box_grid.h"
+#include "structure/takeoff/geometry/segment_sides.h"
 #include "structure/takeoff/takeoff_rows.h"
 
 #include <algorithm>
@@ -281,6 +282,7 @@ void MeasureRoom(RoomMember& m, int floor, int moduleSize, FinishTotals& t, cons
     thread_local std::vector<const WallPiece*> bordering;
     bordering.clear();
     auto add = [&](const WallPiece& w) {
+        ++FinishesRowsTried;
         if (!Borders(r, w.x1, w.y1, w.x2, w.y2)) return;
         bordering.push_back(&w);
         const int K = w.word, k = K % 100, hundreds = (K / 100) % 10;
@@ -323,7 +325,7 @@ void MeasureRoom(RoomMember& m, int floor, int moduleSize, FinishTotals& t, cons
         if (IsPlainWall(o->word)) continue;
         long covered = 0;
         for (const WallPiece* w : bordering)
-            if (IsPlainWall(w->word)) covered += OverlapOnLine(*o, *w);
+            if (++FinishesRowsTried, IsPlainWall(w->word)) covered += OverlapOnLine(*o, *w);
         const double dx = o->x2 - o->x1, dy = o->y2 - o->y1;
         P -= std::min<long>(covered, base::CLng(std::sqrt(dx * dx + dy * dy)));
     }
@@ -402,6 +404,7 @@ void RoomStage(int floor, RoomSpecTable& table, const RoomKindNameTable& names, 
         const int type = first.type;
         if (first.code % 10000 == 0 && (type == 1 || type == 13 || type == 12)) {
             for (int r2 = 1; r2 <= rooms; ++r2) {
+                ++FinishesRowsTried;
                 if (done[size_t(r2)]) continue;
                 const RoomShape s = RoomOf(floor, r2);
                 if (!Counted(s.type) || s.type != type) continue;

@@ -43,6 +43,7 @@ SegmentSideTypes SegmentSides(int floor, float x1, float y1, float x2, float y2)
     const std::array<SidePoint, 2> p = SidePoints(x1, y1, x2, y2);
     const int rooms = RoomCount(floor) - 1;
     for (int r = 1; r <= rooms; ++r) {
+        ++FinishesRowsTried;
         const int type = RoomTable(5, floor, r);
         if (type == 0 || type == 6 || type == 18 || std::abs(type) > 100) continue;
         const int x1 = RoomTable(1, floor, r), y1 = RoomTable(2, floor, r);
@@ -105,6 +106,7 @@ SegmentSideTypes FloorRoomSides::Sides(float x1, float y1, float x2, float y2) c
                    std::max(p[0].y, p[1].y)},
                   near);
     for (int i : near) {
+        ++FinishesRowsTried;
         const SideRoom& r = rooms_[size_t(i)];
         bool in[2];
         if (r.triangle) {

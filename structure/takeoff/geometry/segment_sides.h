@@ -11,6 +11,12 @@
 
 namespace structure {
 
+// The rows the finishes count tries, one for each piece, room or element
+// looked at against another (a room's bordering pieces, an opening's side
+// rooms, a wall's openings, an entrance door's neighbours): read by the
+// tests of how its work grows.
+inline long long FinishesRowsTried = 0;
+
 struct SidePoint {
     int16_t x = 0, y = 0;
 };
