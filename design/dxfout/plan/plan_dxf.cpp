@@ -10,7 +10,6 @@
 #include "design/output/sheet_layout.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
-#include "shared/geometry/box_grid.h"
 #include "shared/roof_kinds/roof_corner_lines.h"
 
 #include <algorithm>
@@ -243,45 +242,6 @@ bool Degenerate(const PlanElem& e) {
     return e.x1 == e.x2 && e.y1 == e.y2;
 }
 
-// The floor's openings filed by their boxes, so that a wall is cut against
-// the openings near it only. An opening cuts a wall when both its ends lie
-// within the band of the wall's line and it overlaps the wall along it: a
-// point of it then lies within the band of the wall, so its box meets the
-// wall's box widened by the band.
-class OpeningFiling {
-public:
-    explicit OpeningFiling(const std::vector<shared::PlanSeg>& openings) : openings_(openings) {
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        for (size_t k = 0; k < openings.size(); ++k) {
-            const shared::PlanSeg& o = openings[k];
-            const double ox0 = std::min(o.x1, o.x2), ox1 = std::max(o.x1, o.x2);
-            const double oy0 = std::min(o.y1, o.y2), oy1 = std::max(o.y1, o.y2);
-            x0 = k ? std::min(x0, ox0) : ox0, x1 = k ? std::max(x1, ox1) : ox1;
-            y0 = k ? std::min(y0, oy0) : oy0, y1 = k ? std::max(y1, oy1) : oy1;
-        }
-        grid_ = shared::geometry::BoxGrid(shared::geometry::BoxGrid::CellFor(x0, y0, x1, y1, openings.size()));
-        for (size_t k = 0; k < openings.size(); ++k) {
-            const shared::PlanSeg& o = openings[k];
-            grid_.Add(std::min(o.x1, o.x2), std::min(o.y1, o.y2), std::max(o.x1, o.x2), std::max(o.y1, o.y2), int(k));
-        }
-    }
-    // The openings that may cut `wall` with the band `band`, in table order.
-    std::vector<shared::PlanSeg> Near(const shared::PlanSeg& wall, double band) const {
-        const double w = band + 1;
-        grid_.Meeting(std::min(wall.x1, wall.x2) - w, std::min(wall.y1, wall.y2) - w, std::max(wall.x1, wall.x2) + w,
-                      std::max(wall.y1, wall.y2) + w, ids_);
-        std::vector<shared::PlanSeg> near;
-        near.reserve(ids_.size());
-        for (int k : ids_) near.push_back(openings_[size_t(k)]);
-        return near;
-    }
-
-private:
-    const std::vector<shared::PlanSeg>& openings_;
-    shared::geometry::BoxGrid grid_;
-    mutable std::vector<int> ids_;
-};
-
 void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag, bool everyPair, base::Trap& trap) {
     const auto step = [&](const std::function<void()>& body) { RenderStep(trap, body); };
     DxfFloorFrame fr;
@@ -325,8 +285,10 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
     };
     if (wallStyle == 2) {
         step([&] {
-            const OpeningFiling openings(g.openings);
+            // g.openings is filed by the openings' boxes, so a wall is cut
+            // against the openings near it only.
             const double band = 10 * g.t;
+            std::vector<shared::PlanSeg> near;
             for (int e = 1; e <= n; ++e) {
                 ++PlanDxfRowsTried;
                 const int kind = OutputPlanTable(5, f, e) % 100;
@@ -334,7 +296,8 @@ void FloorBody(shared::dxf::WorkWriter& out, int f, int wallStyle, int roofFlag,
                     // A wall is outlined piece by piece between the openings that sit in it.
                     const PlanElem el = ElemOf(f, e, fr);
                     const shared::PlanSeg wall{el.f[1], el.f[2], el.f[3], el.f[4]};
-                    const std::vector<shared::PlanSeg> cutting = everyPair ? g.openings : openings.Near(wall, band);
+                    if (!everyPair) g.openings.Near(wall, band, near);
+                    const std::vector<shared::PlanSeg>& cutting = everyPair ? g.openings.all() : near;
                     PlanDxfRowsTried += static_cast<long long>(cutting.size());
                     for (const shared::PlanSeg& p : shared::WallPieces(wall, cutting, band))
                         bands.walls.push_back({p.x1, p.y1, p.x2, p.y2, static_cast<int16_t>(e)});
