@@ -5,6 +5,7 @@
 #include "design/site/site_state.h"
 #include "design/site/site_tools.h"
 #include "design/state.h"
+#include "shared/roof_kinds/roof_corner_lines.h"
 #include "platform/msgbox.h"
 
 #include <algorithm>
@@ -204,9 +205,15 @@ void SikiBuildLines(OutlineBuild& out, const std::vector<char>& interior) {
     const int floors = ProjectSettings.InBounds(9) ? ProjectSettings(9) : 1;
     int roofLast = RoofPlanNext.InBounds(1, 1, 1) ? RoofPlanNext(1, 1, 1) - 1 : 0;
     if (roofLast > 0 && !L.InBounds(1, 10, roofLast)) roofLast = 0;
+    // The roof as it stands: where two lean-tos turn a corner of the storey
+    // above on a hip, the lines turned there as the roof plan shows them.
+    std::vector<shared::RoofLineFields> roofs;
+    if (roofLast > 0)
+        roofs = shared::RoofLinesAsTheyStand(roofLast, std::size_t(std::max(0, L.UBound(3) - roofLast)),
+                                             [&L](int k, int e) { return L(1, k, e); });
     for (int f = 1; f <= floors; ++f)
-        for (int j = 1; j <= roofLast; ++j)
-            if (L(1, 7, j) != 0 && L(1, 8, j) % 10 == f) out.store(L(1, 1, j), L(1, 2, j), L(1, 4, j), L(1, 5, j), 3);
+        for (const shared::RoofLineFields& v : roofs)
+            if (v[6] != 0 && v[7] % 10 == f) out.store(v[0], v[1], v[3], v[4], 3);
     Site.SiteStatus(15) = static_cast<int16_t>(out.rows);
 }
 

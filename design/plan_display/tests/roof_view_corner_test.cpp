@@ -9,7 +9,8 @@
 // the elevations and the exterior perspective build it), so the view shows
 // that roof: over each corner's triangle the side slope's tile lines (down
 // its slope, along x), none of the south slope's (along y), the hip drawn
-// and no roof line along the seam. The stored records stay as entered. The
+// and no roof line along the seam; so does the site plan's building. The
+// stored records stay as entered. The
 // house turned every way.
 #include <gtest/gtest.h>
 
@@ -26,6 +27,9 @@
 #include "design/plan_display/plan_display.h"
 #include "design/project/design_model.h"
 #include "design/roof/roof_geometry.h"
+#include "design/site/site_building.h"
+#include "design/site/site_file.h"
+#include "design/site/site_state.h"
 #include "design/state.h"
 #include "design/testing/open_project.h"
 #include "design/testing/turned_listing.h"
@@ -185,6 +189,23 @@ TEST_P(RoofViewCorner, TheViewShowsTheRoofTurningTheCornerOnAHip) {
     for (const Stroke& s : strokes)
         EXPECT_FALSE(std::abs(s.y1 - 960) <= 2 && std::abs(s.y2 - 960) <= 2 && std::min(s.x1, s.x2) < 960 - 12)
             << "a roof line along the west seam over the plan";
+    // The site plan's building takes the same roof lines (style 3): the
+    // hips, nothing along the seams.
+    SiteLoadRecords(SitePlanData{});
+    SikiBuildIn();
+    std::vector<Stroke> site;
+    for (int k = 1; k <= Site.SiteStatus(15); ++k) {
+        if (Site.SiteBuildingLines(5, k) != 3) continue;
+        const auto [x1, y1] = Back(Site.SiteBuildingLines(1, k), Site.SiteBuildingLines(2, k));
+        const auto [x2, y2] = Back(Site.SiteBuildingLines(3, k), Site.SiteBuildingLines(4, k));
+        site.push_back({x1, y1, x2, y2, 3});
+    }
+    strokes = site;
+    EXPECT_TRUE(drawn(960, 960, -480, -480)) << "the west hip on the site plan";
+    EXPECT_TRUE(drawn(3840, 960, 5280, -480)) << "the east hip on the site plan";
+    for (const Stroke& s : site)
+        EXPECT_FALSE(std::abs(s.y1 - 960) <= 2 && std::abs(s.y2 - 960) <= 2 && std::min(s.x1, s.x2) < 960 - 12)
+            << "a roof line along the west seam on the site plan";
     // The records themselves stay as entered.
     EXPECT_EQ(RoofPlanNext(1, 1, 1), lines);
     EXPECT_EQ(RoofPlanNext(1, 1, 2), tiles);
