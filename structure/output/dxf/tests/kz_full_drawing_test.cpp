@@ -2,9 +2,9 @@
 // house tiled 4 x 4 fills the sill table as 自動作成 generates it (999 sills,
 // written in 51 records, the last one partly empty), and that saved drawing
 // goes through the plot pass and the DXF/SXF run whole, with no error, its
-// sills read back from the plot file and, by ezdxf, from the DXF. And a
-// drawing holding more than its table takes draws what fits and leaves the
-// rest out, counted in one message.
+// sills read back from the plot file and, by ezdxf, from the DXF. And every
+// table filled to its last element, saved, reads back whole through the
+// run's readers.
 #include "base/bytes.h"
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
@@ -162,6 +162,93 @@ TEST(FullDrawings, SillTableFilledOnTheTiledHousePlotsAndExportsWhole) {
     base::SetReporter({});
     Hooks() = StructHooks{};
     SheetLayoutTable.clear();
+}
+
+// Each table filled to its last element and saved as 保存 saves it, then read
+// by the plot's and the conversion's reader: every element comes back, at its
+// index, and nothing is left out (the foundation's 2000 elements take 81
+// records, the sills' 1000 51, a floor of 700 columns 29, of 3000 roof members
+// 167).
+TEST(FullDrawings, EveryTableSavedFullReadsWhole) {
+    testing_support::TempProgramFolder tp;
+    QList<int> errors;
+    base::SetReporter([&](int n) {
+        errors << n;
+        return base::TrapAnswer::Leave;
+    });
+    platform::ScriptedMsgBoxes boxes;
+    const projgen::House house = projgen::ParseHouse(QString::fromUtf8(
+        testing_support::ReadAll(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/two_storey.txt")))));
+    projgen::WriteHouse(house, tp.dataPath());
+    const QString folder = tp.dataPath();
+    struct Case {
+        int kind;
+        StructTable table;
+        int capacity, floors, records;  // records of a floor's block
+        const char* ext;
+    };
+    const Case cases[] = {
+        {2, StructTable::Foundation, FoundationCapacity, 0, 81, ".K1"},
+        {3, StructTable::SillFraming, SillFramingCapacity, 0, 51, ".K2"},
+        {4, StructTable::Column, ColumnCapacity, 2, 29, ".K3"},
+        {5, StructTable::RoofFraming, RoofFramingCapacity, 2, 167, ".K4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        ResetStartState();
+        InitTables();
+        StructStringTable(1) = folder;
+        ProjectCode = house.code;
+        ProjectSettings(9) = 2;
+        ModuleSize = 1820;
+        AllocateTable(c.table);
+        const auto value = [&](int f, int v, int e) -> int16_t {
+            if (c.kind == 4 && v == 3) return 1;      // a column
+            if (c.kind != 4 && v == 5) return 9;      // a line
+            if (v == 1 || v == 3) return int16_t(e % 500 * 10 + f);
+            if (v == 2 || v == 4) return int16_t(e / 500 * 10 + v);
+            return 0;
+        };
+        const int values = c.kind == 2 || c.kind == 4 ? 5 : c.kind == 3 ? 6 : 7;
+        for (int f = c.floors ? 1 : 0; f <= c.floors; ++f)
+            for (int e = 1; e <= c.capacity; ++e)
+                for (int v = 1; v <= values; ++v) {
+                    switch (c.kind) {
+                    case 2: FoundationTable(v, e) = value(f, v, e); break;
+                    case 3: SillFramingTable(v, e) = value(f, v, e); break;
+                    case 4: if (f) ColumnTable(f, v, e) = value(f, v, e); break;
+                    default: if (f) RoofFramingTable(f, v, e) = value(f, v, e); break;
+                    }
+                }
+        switch (c.kind) {
+        case 2: FoundationCount = float(c.capacity + 1); break;
+        case 3: SillFramingCount = int16_t(c.capacity + 1); break;
+        case 4: ColumnCount(1) = ColumnCount(2) = int16_t(c.capacity + 1); break;
+        default: RoofFramingCount(1) = RoofFramingCount(2) = int16_t(c.capacity + 1); break;
+        }
+        StructFileRequest = int16_t(c.kind * 100);
+        ASSERT_TRUE(KozoSave());
+        const QString path = folder + house.code + QLatin1String(c.ext);
+        const QByteArray bytes = testing_support::ReadAll(path);
+        ASSERT_GE(bytes.size(), 256);
+        // The header's count: the data records, or floor 1's last record.
+        EXPECT_EQ(base::GetI16(bytes, 0), c.records + (c.floors ? 1 : 0));
+        int16_t module = 0;
+        KzElements t;
+        ASSERT_NO_THROW(t = c.kind == 2   ? KzKisoLoad(path, module)
+                            : c.kind == 3 ? KzSillLoad(path, module)
+                            : c.kind == 4 ? KzColLoad(path, 2, module)
+                                          : KzRoofLoad(path, 2, module));
+        EXPECT_EQ(t.leftOut, 0);
+        for (int f = c.floors ? 1 : 0; f <= c.floors; ++f) {
+            ASSERT_EQ(t.next[std::size_t(f)], c.capacity + 1) << f;
+            for (int e : {1, c.capacity - 1, c.capacity})
+                for (int v = 1; v <= values; ++v)
+                    EXPECT_EQ(t.at(f, e, v), value(c.floors ? f : 0, v, e)) << f << " " << e << " " << v;
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.first();
+    base::SetReporter({});
 }
 
 }  // namespace
