@@ -166,7 +166,7 @@ TEST(FullDrawings, SillTableFilledOnTheTiledHousePlotsAndExportsWhole) {
 
 // Each table filled to its last element and saved as 保存 saves it, then read
 // by the plot's and the conversion's reader: every element comes back, at its
-// index, and nothing is left out (the foundation's 2000 elements take 81
+// index, and nothing is left out, and the drawing window opens it whole (the foundation's 2000 elements take 81
 // records, the sills' 1000 51, a floor of 700 columns 29, of 3000 roof members
 // 167).
 TEST(FullDrawings, EveryTableSavedFullReadsWhole) {
@@ -246,6 +246,16 @@ TEST(FullDrawings, EveryTableSavedFullReadsWhole) {
                 for (int v = 1; v <= values; ++v)
                     EXPECT_EQ(t.at(f, e, v), value(c.floors ? f : 0, v, e)) << f << " " << e << " " << v;
         }
+        // And the drawing window opens it whole (keeping it, not a new one).
+        InitTables();
+        StructFileRequest = int16_t(c.kind);
+        boxes.answer(platform::MsgResult::No);
+        KozoLoad();
+        const int counter = c.kind == 2   ? int(FoundationCount)
+                            : c.kind == 3 ? int(SillFramingCount)
+                            : c.kind == 4 ? int(ColumnCount(2))
+                                          : int(RoofFramingCount(2));
+        EXPECT_EQ(counter, c.capacity + 1);
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.first();
     base::SetReporter({});
