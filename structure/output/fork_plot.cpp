@@ -460,6 +460,9 @@ void KzPlotRun() {
     platform::SetPointer(pointer);
     if (main) main->setEnabled(true);
     form->setEnabled(true);
+    // What the drawings held past their tables: one message for the run.
+    if (const QString left = KzLeftOutText(ctx.leftOut); !left.isEmpty())
+        platform::MsgBox(left, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("確認"));
 }
 
 }  // namespace structure

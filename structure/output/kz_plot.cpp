@@ -8,6 +8,9 @@
 #include "shared/glyph_trace/glyph_trace.h"
 #include "structure/output/kz_sheet.h"
 
+#include <QtCore/QStringList>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -43,16 +46,20 @@ base::RecordFile ReadDrawing(const QString& path) {
 int Records(const base::RecordFile& f) { return static_cast<int>(f.byteSize() / Rs); }
 
 // Copies the present elements of record `rec` (E slots of V values, present
-// when value `present` is above 0) to floor `floor` from index base + 1.
+// when value `present` is above 0) to floor `floor` from index base + 1; one
+// whose index lies past `capacity` is left out and counted.
 int CopyRecord(const base::RecordFile& f, int rec, int E, int V, int present, int capacity, KzElements& out,
                int floor, int indexBase) {
     int count = 0;
     for (int e = 1; e <= E; ++e) {
         const int w = (e - 1) * V;
         if (f.word(rec, w + present - 1) <= 0) continue;
-        const int index = indexBase + e;
-        if (index > capacity) base::Raise(base::err::Subscript);
-        KzElements::Element& el = out.put(floor, index);
+        const long long index = static_cast<long long>(indexBase) + e;
+        if (index > capacity) {
+            ++out.leftOut;
+            continue;
+        }
+        KzElements::Element& el = out.put(floor, static_cast<int>(index));
         for (int v = 1; v <= V; ++v) el[v] = f.word(rec, w + v - 1);
         ++count;
     }
@@ -60,14 +67,15 @@ int CopyRecord(const base::RecordFile& f, int rec, int E, int V, int present, in
 }
 
 // The per-floor record walk of the storage loader: the floors' records follow
-// one another from record 2; header word f - 1 is floor f's last record.
+// one another from record 2; header word f - 1 is floor f's last record. The
+// header bounds the walk only: what each record holds is checked element by
+// element, so a full floor as the saver writes it (a last record that may
+// stand empty) reads whole.
 void WalkFloors(const base::RecordFile& f, int floors, int E, int V, int present, int capacity, KzElements& out) {
     const int records = Records(f);
     int base = 1;
     for (int floor = 1; floor <= std::min(floors, 5); ++floor) {
         const int last = f.word(1, floor - 1);
-        // The floor's records, checked against the table before any is read.
-        if (last != 0 && static_cast<long long>(last - base - 1) * E >= capacity) base::Raise(base::err::Subscript);
         int j = 1, count = 0;
         for (;;) {
             if (records < j + base || last == 0) break;
@@ -80,9 +88,9 @@ void WalkFloors(const base::RecordFile& f, int floors, int E, int V, int present
     }
 }
 
-// Single-floor files: `n` data records from record 2.
+// Single-floor files: `n` data records from record 2, checked element by
+// element as the per-floor walk checks them.
 void ReadFlat(const base::RecordFile& f, int n, int E, int V, int capacity, KzElements& out) {
-    if (static_cast<long long>(n) * E > capacity) base::Raise(base::err::Subscript);
     int count = 0;
     for (int i = 1; i <= n && i + 1 <= Records(f); ++i) count += CopyRecord(f, i + 1, E, V, 5, capacity, out, 0, (i - 1) * E);
     out.next[0] = base::I16(static_cast<long long>(count + 1));
@@ -133,6 +141,29 @@ KzElements KzSetubiLoad(const QString& path, int floors) {
     if (Records(f) < 2) return t;
     WalkFloors(f, floors, 25, 5, 5, 1000, t);
     return t;
+}
+
+void KzLeftOut::note(int file, const KzElements& t) {
+    if (file < 1 || file > 6) return;
+    byFile[std::size_t(file)] = std::max(byFile[std::size_t(file)], t.leftOut);
+}
+
+int KzLeftOut::total() const {
+    int n = 0;
+    for (const int k : byFile) n += k;
+    return n;
+}
+
+QString KzLeftOutText(const KzLeftOut& leftOut) {
+    static const char* const names[7] = {"", "基礎図", "土台伏図", "柱伏図", "小屋伏図", "電気設備図", "給排水設備図"};
+    const int total = leftOut.total();
+    if (total <= 0) return {};
+    QStringList parts;
+    for (int k = 1; k <= 6; ++k)
+        if (leftOut.byFile[std::size_t(k)] > 0)
+            parts << QStringLiteral("%1 %2 個").arg(QString::fromUtf8(names[k])).arg(leftOut.byFile[std::size_t(k)]);
+    return QStringLiteral("図面の要素が作図できる数を超えたため、次の %1 個を省略しました。\n").arg(total) +
+           parts.join(QStringLiteral("、"));
 }
 
 // ---- Context and primitives ------------------------------------------------------------
@@ -321,6 +352,7 @@ void KzSillOutline(KzPlotContext& ctx, double x1, double y1, double x2, double y
 
 void KzSillBody(KzPlotContext& ctx) {
     ctx.sill = KzSillLoad(ctx.filePath(QStringLiteral(".K2")), ctx.module);
+    ctx.leftOut.note(2, ctx.sill);
     ctx.KzSlotXform();
     const KzElements& t = ctx.sill;
     for (int e = 1; e <= t.next[0] - 1; ++e) {
@@ -391,6 +423,7 @@ void KzColBody(KzPlotContext& ctx) {
     for (int r = 3; r <= 7; ++r) any = any || SheetLayoutTable(r, 6) == 1;
     if (!any) return;
     ctx.columns = KzColLoad(ctx.filePath(QStringLiteral(".K3")), ctx.floors, ctx.module);
+    ctx.leftOut.note(3, ctx.columns);
     for (int f = 1; f <= std::min(ctx.floors, 5); ++f) {
         if (SheetLayoutTable(f + 2, 6) != 1) continue;
         ctx.currentRow = f + 2;
@@ -545,7 +578,9 @@ void KzRoofBlock(KzPlotContext& ctx) {
     for (int r = 8; r <= 12; ++r) any = any || SheetLayoutTable(r, 6) == 1;
     if (!any) return;
     ctx.columns = KzColLoad(ctx.filePath(QStringLiteral(".K3")), ctx.floors, ctx.module);
+    ctx.leftOut.note(3, ctx.columns);
     ctx.roof = KzRoofLoad(ctx.filePath(QStringLiteral(".K4")), ctx.floors, ctx.module);
+    ctx.leftOut.note(4, ctx.roof);
     for (int f = 1; f <= std::min(ctx.floors, 5); ++f) {
         if (SheetLayoutTable(f + 7, 6) != 1) continue;
         ctx.currentRow = f + 7;
@@ -595,6 +630,7 @@ bool KzPlotPass(KzPlotContext& ctx, const QString& path, base::Trap& trap) {
         [&] {
             if (!placed(1)) return;
             ctx.foundation = KzKisoLoad(ctx.filePath(QStringLiteral(".K1")), ctx.module);
+            ctx.leftOut.note(1, ctx.foundation);
             ctx.fileRequest = 8;
             ctx.currentRow = 1;
             if (KzRenderers().kiso) KzRenderers().kiso(ctx);
@@ -603,6 +639,7 @@ bool KzPlotPass(KzPlotContext& ctx, const QString& path, base::Trap& trap) {
         [&] {
             if (!placed(2)) return;
             ctx.columns = KzColLoad(ctx.filePath(QStringLiteral(".K3")), ctx.floors, ctx.module);
+            ctx.leftOut.note(3, ctx.columns);
             ctx.currentRow = 2;
             KzSillBody(ctx);
             KzColBack(ctx, 1);  // only the columns of floor 1
@@ -613,6 +650,7 @@ bool KzPlotPass(KzPlotContext& ctx, const QString& path, base::Trap& trap) {
         [&] {
             if (!anyPlaced(13, 17)) return;
             ctx.equipment = KzSetubiLoad(ctx.filePath(QStringLiteral(".K5")), ctx.floors);
+            ctx.leftOut.note(5, ctx.equipment);
             ctx.fileRequest = 9;
             if (KzRenderers().setubi) KzRenderers().setubi(ctx, 9);
             ctx.equipment.clear();
@@ -620,6 +658,7 @@ bool KzPlotPass(KzPlotContext& ctx, const QString& path, base::Trap& trap) {
         [&] {
             if (!anyPlaced(18, 22)) return;
             ctx.equipment = KzSetubiLoad(ctx.filePath(QStringLiteral(".K6")), ctx.floors);
+            ctx.leftOut.note(6, ctx.equipment);
             ctx.fileRequest = 10;
             if (KzRenderers().setubi) KzRenderers().setubi(ctx, 10);
             ctx.equipment.clear();

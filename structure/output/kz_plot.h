@@ -34,6 +34,9 @@ struct KzElements {
     using Element = std::array<int16_t, 8>;  // values 1..7 (0 unused)
     std::array<std::vector<Element>, 6> floors;
     std::array<int16_t, 6> next{1, 1, 1, 1, 1, 1};
+    // Present elements of the file that fall past the table's capacity: left
+    // out, not held.
+    int leftOut = 0;
     int16_t at(int floor, int index, int value) const;
     Element& put(int floor, int index);
     void clear() { *this = KzElements{}; }
@@ -41,10 +44,12 @@ struct KzElements {
 
 // The readers of the run. Each reads the project's saved file (folder + code +
 // extension) and never creates, shortens or deletes it: a file of fewer than
-// two records counts as absent and gives an empty table. A header whose count
-// would place an element past the table's capacity (80 records of ".K1", 40
-// per floor of ".K5"/".K6", 120 per floor of ".K3", 3000 members per floor of
-// ".K4", 50 records of ".K2") raises error 9 before anything is read.
+// two records counts as absent and gives an empty table. The header's record
+// counts only bound the walk: every present element the file holds is copied
+// to the index its record and slot give, and one whose index lies past the
+// table's capacity (2000 elements of ".K1", 1000 of ".K2", 3000 per floor of
+// ".K3" and ".K4", 1000 per floor of ".K5"/".K6") is left out and counted in
+// `leftOut`; what fits is read all the same.
 // `module` is the run's module: the column, sill and roof readers set it from
 // the header only when it is 0; the foundation reader always takes it.
 KzElements KzKisoLoad(const QString& path, int16_t& module);                 // floor 0, values 1..5
@@ -52,6 +57,17 @@ KzElements KzSillLoad(const QString& path, int16_t& module);                 // 
 KzElements KzColLoad(const QString& path, int floors, int16_t& module);      // values 1..5
 KzElements KzRoofLoad(const QString& path, int floors, int16_t& module);     // values 1..7
 KzElements KzSetubiLoad(const QString& path, int floors);                    // values 1..5
+
+// The elements a run's readers left out, by drawing file (1 ".K1" .. 6 ".K6"):
+// a file read more than once in a run (the columns under the sill and roof
+// framing sheets) counts once, at the most any of its readings left out.
+struct KzLeftOut {
+    std::array<int, 7> byFile{};
+    void note(int file, const KzElements& t);
+    int total() const;
+};
+// The run's one message on what it left out ("" when it left out nothing).
+QString KzLeftOutText(const KzLeftOut& leftOut);
 
 // ---- The run ------------------------------------------------------------------------
 
@@ -86,6 +102,8 @@ public:
 
     // Work tables (released by the pass after each drawing).
     KzElements foundation, sill, columns, roof, equipment;
+    // What the readers of the pass left out.
+    KzLeftOut leftOut;
 
     QString filePath(const QString& ext) const;
 

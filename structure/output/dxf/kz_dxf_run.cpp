@@ -49,6 +49,12 @@ void ConvertRun(ForkPlot* form) {
     KzDxfContext ctx(PlotCommandSet.paper, ModuleSize, ProjectSettings(9), DataFolder(), ProjectCode);
     base::Trap trap;
     if (!KzDxfPass(ctx, trap)) return;
+    // What the drawings held past their tables: one message for the run.
+    if (const QString left = KzLeftOutText(ctx.leftOut); !left.isEmpty()) {
+        platform::SetPointer(platform::Pointer::Default);
+        platform::MsgBox(left, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, 1, QStringLiteral("確認"));
+        platform::SetPointer(platform::Pointer::Hourglass);
+    }
     if (!trap.step([&] { ctx.work.commit(workPath); })) return;
     const QString name = KzDxfDefaultName(ProjectCode, format);
     QString savePath;

@@ -308,6 +308,7 @@ bool KzDxfPass(KzDxfContext& ctx, base::Trap& trap) {
     const auto loadColumns = [&] {
         int16_t m = 0;
         ctx.columns = KzColLoad(ctx.filePath(QStringLiteral(".K3")), ctx.floors, m);
+        ctx.leftOut.note(3, ctx.columns);
         ctx.takeModule(m, false);
     };
     const std::function<void()> steps[] = {
@@ -315,6 +316,7 @@ bool KzDxfPass(KzDxfContext& ctx, base::Trap& trap) {
             if (!placed(1)) return;
             int16_t m = 0;
             ctx.foundation = KzKisoLoad(ctx.filePath(QStringLiteral(".K1")), m);
+            ctx.leftOut.note(1, ctx.foundation);
             ctx.takeModule(m, true);
             ctx.fileRequest = 8;
             StructFileRequest = 8;
@@ -327,6 +329,7 @@ bool KzDxfPass(KzDxfContext& ctx, base::Trap& trap) {
             for (int f = 2; f <= 5; ++f) ctx.columns.next[f] = 1;  // only the columns of floor 1
             int16_t m = 0;
             ctx.sill = KzSillLoad(ctx.filePath(QStringLiteral(".K2")), m);
+            ctx.leftOut.note(2, ctx.sill);
             ctx.takeModule(m, false);
             ctx.currentFloor = 1;
             ctx.DxRowSetup(2);
@@ -351,6 +354,7 @@ bool KzDxfPass(KzDxfContext& ctx, base::Trap& trap) {
             loadColumns();
             int16_t m = 0;
             ctx.roof = KzRoofLoad(ctx.filePath(QStringLiteral(".K4")), ctx.floors, m);
+            ctx.leftOut.note(4, ctx.roof);
             ctx.takeModule(m, false);
             for (int f = 1; f <= ctx.floors; ++f) {
                 ctx.currentFloor = f;
@@ -365,6 +369,7 @@ bool KzDxfPass(KzDxfContext& ctx, base::Trap& trap) {
         [&] {
             if (!anyPlaced(13, 17)) return;
             ctx.equipment = KzSetubiLoad(ctx.filePath(QStringLiteral(".K5")), ctx.floors);
+            ctx.leftOut.note(5, ctx.equipment);
             ctx.fileRequest = 9;
             StructFileRequest = 9;
             if (KzDxfConverters().setubi) KzDxfConverters().setubi(ctx, 9);
@@ -373,6 +378,7 @@ bool KzDxfPass(KzDxfContext& ctx, base::Trap& trap) {
         [&] {
             if (!anyPlaced(18, 22)) return;
             ctx.equipment = KzSetubiLoad(ctx.filePath(QStringLiteral(".K6")), ctx.floors);
+            ctx.leftOut.note(6, ctx.equipment);
             ctx.fileRequest = 10;
             StructFileRequest = 10;
             if (KzDxfConverters().setubi) KzDxfConverters().setubi(ctx, 10);

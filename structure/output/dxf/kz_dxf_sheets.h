@@ -42,6 +42,8 @@ public:
     int16_t rowMinX = 0, rowMinY = 0;
 
     KzElements foundation, sill, columns, roof, equipment;
+    // What the readers of the pass left out.
+    KzLeftOut leftOut;
 
     QString filePath(const QString& ext) const;
     // Takes a header module as the run's module (always for the foundation

@@ -321,11 +321,9 @@ TEST_F(LayoutWindow, ARunLeftAfterAnErrorGivesTheWindowBackAndSendsNothing) {
     platform::ScriptedMsgBoxes boxes;
     choose(3, 2);
     form->Picture3_MouseDown(1, 0, 200, 200);
-    // The column file now claims 200 records for floor 1.
-    QByteArray k3 = testing_support::ReadAll(tp.dataPath() + "SAMPLE.K3");
-    k3[0] = char(201);
-    k3[1] = 0;
-    testing_support::WriteAll(tp.dataPath() + "SAMPLE.K3", k3);
+    // The placed sheet's row now holds a scale code outside the table: error
+    // 9 in the column body's slot transform.
+    SheetLayoutTable(3, 7) = 9;
     boxes.answer(MsgResult::Yes);
     form->Command1_Click();
     EXPECT_EQ(errors, QList<int>({base::err::Subscript}));
@@ -333,6 +331,47 @@ TEST_F(LayoutWindow, ARunLeftAfterAnErrorGivesTheWindowBackAndSendsNothing) {
     EXPECT_TRUE(form->isEnabled());
     EXPECT_FALSE(platform::IsBusy());
     EXPECT_EQ(StructToolCode.code, 3);
+}
+
+// The sill drawing grown past its table (as a file from elsewhere might be):
+// its records run to 55, the last one holding three lines at indexes past
+// 1000. The run plots what fits, the very plot of the file as it was, and
+// says once what it left out.
+TEST_F(LayoutWindow, ASillDrawingPastItsTablePlotsWhatFitsAndSaysWhatWasLeftOut) {
+    platform::ScriptedMsgBoxes boxes;
+    choose(2, 2);  // 土台伏図 1/100
+    form->Picture3_MouseDown(1, 0, 145, 180);
+    ASSERT_EQ(SheetLayoutTable(2, 6), 1);
+    const QString gl = tp.file("PLOTOUT.GL");
+    boxes.answer(MsgResult::Yes);
+    form->Command1_Click();
+    const QByteArray before = testing_support::ReadAll(gl);
+    ASSERT_FALSE(before.isEmpty());
+    const qsizetype shownBefore = boxes.shown().size();
+
+    QByteArray k2 = testing_support::ReadAll(tp.dataPath() + "SAMPLE.K2");
+    ASSERT_LT(k2.size(), 56 * 256);
+    k2.resize(56 * 256, '\0');
+    k2[0] = char(55);
+    k2[1] = 0;
+    for (int e = 0; e < 3; ++e) {
+        const int o = 55 * 256 + 12 * e;
+        k2[o + 2] = char(10 * (e + 1));  // y1
+        k2[o + 4] = char(100);           // x2
+        k2[o + 8] = char(17);            // a line
+    }
+    testing_support::WriteAll(tp.dataPath() + "SAMPLE.K2", k2);
+    QFile::remove(gl);
+    boxes.answer(MsgResult::Yes);
+    form->Command1_Click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.first();
+    EXPECT_EQ(testing_support::ReadAll(gl), before);
+    QStringList said;
+    for (qsizetype i = shownBefore; i < boxes.shown().size(); ++i) said << boxes.shown()[i].text;
+    EXPECT_EQ(said.count(QStringLiteral("図面の要素が作図できる数を超えたため、次の 3 個を省略しました。\n土台伏図 3 個")), 1)
+        << said.join(u'|').toStdString();
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(platform::IsBusy());
 }
 
 namespace {
@@ -446,12 +485,9 @@ TEST(LayoutWindowFirstRun, APlotOnAFreshProgramFolderGoesToThePresetPlotter) {
     // step has no prompt of its own).
     EXPECT_EQ(main->Prompt(), QString());
 
-    // The column file now claims more records than the table holds: the error
-    // is reported with its text, and the prompt line is what it was.
-    QByteArray k3 = testing_support::ReadAll(tp.dataPath() + "SAMPLE.K3");
-    k3[0] = char(201);
-    k3[1] = 0;
-    testing_support::WriteAll(tp.dataPath() + "SAMPLE.K3", k3);
+    // The placed sheet's row now holds a scale code outside the table: the
+    // error is reported with its text, and the prompt line is what it was.
+    SheetLayoutTable(3, 7) = 9;
     main->SetPrompt(QStringLiteral("before"));
     boxes.answer(MsgResult::Yes);
     form->Command1_Click();

@@ -10,6 +10,7 @@
 #include "structure/output/tests/sheet_test_support.h"
 
 #include <QtCore/QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace structure;
@@ -324,19 +325,67 @@ TEST_F(KzPlotFiles, RoofMembers) {
     EXPECT_TRUE(l.contains(QStringLiteral("PU %1 ,-%2 ;").arg(cx + r6).arg(cx)));
 }
 
-TEST_F(KzPlotFiles, ReaderRecordsRefuseHeadersPastTheTable) {
-    // .K3 floor 1 claiming 200 records: error 9 before anything is read.
-    WriteDrawing<25, 5>(tp.dataPath() + "T.K3", {{0, 201}}, {FoundationRecord{}});
+// A file holding more records than its table takes, written as {first
+// record with one element, empty records, a last record with two elements
+// past the table}: each reader holds what fits, leaves the rest out and
+// counts it, with no error; the header's count never refuses the file.
+template <int E, int V>
+std::vector<StructRecord<E, V>> PastTheTable(int records, int present, int16_t mark) {
+    std::vector<StructRecord<E, V>> data(static_cast<std::size_t>(records));
+    data.front().element[0][std::size_t(present - 1)] = mark;
+    data.front().element[0][0] = 11;
+    for (int e : {0, 1}) data.back().element[std::size_t(e)][std::size_t(present - 1)] = mark;
+    return data;
+}
+
+TEST_F(KzPlotFiles, ReadersHoldWhatFitsAndCountWhatLiesPastTheTable) {
+    struct Case {
+        const char* ext;
+        int records;  // data records: the last one lies past the table
+        std::function<void(const QString&, int)> write;
+        std::function<KzElements(const QString&)> read;
+        int floor;  // the floor the elements land on (0: a single-floor file)
+        int present;  // the value that marks an element present
+    };
     int16_t module = 1820;
-    try {
-        KzColLoad(tp.dataPath() + "T.K3", 1, module);
-        ADD_FAILURE() << "no error";
-    } catch (const base::RunError& e) {
-        EXPECT_EQ(e.number(), base::err::Subscript);
+    const Case cases[] = {
+        {".K1", 81, [](const QString& p, int n) { WriteDrawing<25, 5>(p, {{0, int16_t(n)}}, PastTheTable<25, 5>(n, 5, 2)); },
+         [&](const QString& p) { return KzKisoLoad(p, module); }, 0, 5},
+        {".K2", 51, [](const QString& p, int n) { WriteDrawing<20, 6>(p, {{0, int16_t(n)}}, PastTheTable<20, 6>(n, 5, 17)); },
+         [&](const QString& p) { return KzSillLoad(p, module); }, 0, 5},
+        {".K3", 121,
+         [](const QString& p, int n) { WriteDrawing<25, 5>(p, {{0, int16_t(n + 1)}}, PastTheTable<25, 5>(n, 3, 1)); },
+         [&](const QString& p) { return KzColLoad(p, 1, module); }, 1, 3},
+        {".K4", 168,
+         [](const QString& p, int n) { WriteDrawing<18, 7>(p, {{0, int16_t(n + 1)}}, PastTheTable<18, 7>(n, 5, 9)); },
+         [&](const QString& p) { return KzRoofLoad(p, 1, module); }, 1, 5},
+        {".K5", 41,
+         [](const QString& p, int n) { WriteDrawing<25, 5>(p, {{0, int16_t(n + 1)}}, PastTheTable<25, 5>(n, 5, 3)); },
+         [](const QString& p) { return KzSetubiLoad(p, 1); }, 1, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        const QString path = tp.dataPath() + QStringLiteral("T") + QLatin1String(c.ext);
+        c.write(path, c.records);
+        KzElements t;
+        ASSERT_NO_THROW(t = c.read(path));
+        EXPECT_EQ(t.next[std::size_t(c.floor)], 2);
+        EXPECT_EQ(t.at(c.floor, 1, 1), 11);
+        EXPECT_GT(t.at(c.floor, 1, c.present), 0);
+        EXPECT_EQ(t.leftOut, 2);
     }
-    // .K2 of 51 records.
-    WriteDrawing<20, 6>(tp.dataPath() + "T.K2", {{0, 51}}, {SillFramingRecord{}});
-    EXPECT_THROW(KzSillLoad(tp.dataPath() + "T.K2", module), base::RunError);
+    // One message for the run, naming each drawing's count once.
+    KzLeftOut left;
+    KzElements sill, columns;
+    sill.leftOut = 3;
+    columns.leftOut = 2;
+    left.note(2, sill);
+    left.note(3, columns);
+    left.note(3, columns);
+    EXPECT_EQ(KzLeftOutText(left),
+              QStringLiteral("図面の要素が作図できる数を超えたため、次の 5 個を省略しました。\n土台伏図 3 個、柱伏図 2 個"));
+    EXPECT_EQ(KzLeftOutText(KzLeftOut{}), QString());
+    EXPECT_TRUE(errors.isEmpty());
     // A short file is absent and stays.
     WriteDrawing<25, 5>(tp.dataPath() + "T.K5", {{0, 2}}, {});
     EXPECT_EQ(KzSetubiLoad(tp.dataPath() + "T.K5", 2).next[1], 1);
@@ -413,10 +462,12 @@ TEST_F(KzPlotFiles, GpglSleeperLineTypes) {
 }
 
 TEST_F(KzPlotFiles, ARunLeftAfterAnErrorClosesTheFile) {
-    WriteDrawing<25, 5>(tp.dataPath() + "T.K3", {{0, 201}}, {FoundationRecord{}});
+    // The column sheet's row holds a scale code outside the table: error 9
+    // in the column body's slot transform.
+    WriteDrawing<25, 5>(tp.dataPath() + "T.K3", {{0, 2}}, {FoundationRecord{}});
     SheetLayoutTable(3, 6) = 1;
     SheetLayoutTable(3, 3) = 1;
-    SheetLayoutTable(3, 7) = 2;
+    SheetLayoutTable(3, 7) = 9;
     shared::plot::PlotSettings s;
     s.paper = 3;
     KzPlotContext ctx(s, tp.dataPath(), QStringLiteral("T"), 1820, 1);

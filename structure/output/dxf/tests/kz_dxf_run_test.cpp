@@ -430,3 +430,48 @@ TEST_F(KzDxfRunFiles, AFrameClickedOverTheSheetsEdgeKeepsItsDrawingInsideTheLimi
     EXPECT_LE(SheetLayoutTable(8, 1) + f.w, 527);
     EXPECT_GE(SheetLayoutTable(8, 1) + f.w, 526);
 }
+
+// The sample's sill and column drawings grown past their tables (as a file
+// from elsewhere might be): the sill file's records run to 55, its last one
+// holding three lines at indexes past 1000, and the second floor's columns to
+// 125 records, its last one holding two columns past 3000. The run writes
+// what fits, the very file of the sample, and says once what it left out.
+TEST_F(KzDxfRunFiles, DrawingsPastTheirTablesWriteWhatFitsAndSayWhatWasLeftOut) {
+    placeSample();
+    const auto grow = [&](const char* name, int headerWord, int lastRecord, int perRecord, int values, int present,
+                          int count) {
+        QByteArray b = testing_support::ReadAll(tp.dataPath() + QLatin1String(name));
+        ASSERT_GE(b.size(), 512);
+        ASSERT_LT(b.size(), lastRecord * 256);
+        b.resize(lastRecord * 256, '\0');
+        b[2 * headerWord] = char(lastRecord - (headerWord == 0 && perRecord == 20 ? 1 : 0));
+        b[2 * headerWord + 1] = 0;
+        for (int e = 0; e < count && e < perRecord; ++e) {
+            const int o = (lastRecord - 1) * 256 + 2 * e * values;
+            b[o] = char(10 * (e + 1));                 // x1
+            b[o + 2 * (present - 1)] = char(present == 3 ? 1 : 17);
+        }
+        testing_support::WriteAll(tp.dataPath() + QLatin1String(name), b);
+    };
+    // .K2: n = 55 data records (records 2..56).
+    grow("SAMPLE.K2", 0, 56, 20, 6, 5, 3);
+    // .K3: floor 2's block ends at record 125 + floor 1's last.
+    const QByteArray k3 = testing_support::ReadAll(tp.dataPath() + "SAMPLE.K3");
+    const int floor1Last = uint8_t(k3[0]) | (uint8_t(k3[1]) << 8);
+    ASSERT_LT(floor1Last + 125, 256);
+    grow("SAMPLE.K3", 1, floor1Last + 125, 25, 5, 3, 2);
+
+    platform::ScriptedDialogs s;
+    Script(s, 0, true);
+    platform::ScriptedMsgBoxes boxes;
+    boxes.answer(MsgResult::OK);
+    boxes.answer(MsgResult::No);
+    form->Command1_Click();
+    EXPECT_TRUE(errors.isEmpty()) << errors.first();
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("図面の要素が作図できる数を超えたため、次の 5 個を省略しました。\n土台伏図 3 個、柱伏図 2 個"));
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("保存したファイルを開きますか？"));
+    ASSERT_TRUE(QFile::exists(out("SAMPLEK.DXF")));
+    compareGolden(out("SAMPLEK.DXF"), "sample_a3.dxf");
+}
