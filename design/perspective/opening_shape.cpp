@@ -342,21 +342,37 @@ void Union(std::vector<int>& a, const std::vector<int>& b) {
 
 }  // namespace
 
+// Codes of 80 and more are the registered entrance fittings.
+constexpr int kFirstEntranceCode = 80;
+
 JoinFiling::JoinFiling(int count, const std::function<bool(int, JoinPart&)>& part) : count_(count) {
     for (int k = 1; k <= count; ++k) {
         JoinPart j;
         if (!part(k, j)) continue;
-        firstEnds_.Add(j.x1, j.y1, j.x1, j.y1, k);
-        secondEnds_.Add(j.x2, j.y2, j.x2, j.y2, k);
+        const int code = j.field6 % 100;
+        if (code == JoinedPartType) {
+            partStarts_.Add(j.x1, j.y1, j.x1, j.y1, k);
+            partEnds_.Add(j.x2, j.y2, j.x2, j.y2, k);
+        } else if (code >= kFirstEntranceCode) {
+            entranceStarts_.Add(j.x1, j.y1, j.x1, j.y1, k);
+            entranceEnds_.Add(j.x2, j.y2, j.x2, j.y2, k);
+        }
     }
 }
 
-void JoinFiling::FirstEndsNear(double x, double y, std::vector<int>& out) const {
-    firstEnds_.Meeting(x - kJoinReach, y - kJoinReach, x + kJoinReach, y + kJoinReach, out);
+namespace {
+void Near(const shared::geometry::BoxGrid& g, double x, double y, std::vector<int>& out) {
+    g.Meeting(x - kJoinReach, y - kJoinReach, x + kJoinReach, y + kJoinReach, out);
 }
+}  // namespace
 
-void JoinFiling::SecondEndsNear(double x, double y, std::vector<int>& out) const {
-    secondEnds_.Meeting(x - kJoinReach, y - kJoinReach, x + kJoinReach, y + kJoinReach, out);
+void JoinFiling::PartsStartingNear(double x, double y, std::vector<int>& out) const { Near(partStarts_, x, y, out); }
+void JoinFiling::PartsEndingNear(double x, double y, std::vector<int>& out) const { Near(partEnds_, x, y, out); }
+void JoinFiling::EntrancesStartingNear(double x, double y, std::vector<int>& out) const {
+    Near(entranceStarts_, x, y, out);
+}
+void JoinFiling::EntrancesEndingNear(double x, double y, std::vector<int>& out) const {
+    Near(entranceEnds_, x, y, out);
 }
 
 int JoinPartnerParts(double& x1, double& y1, double& x2, double& y2, int count,
@@ -379,8 +395,8 @@ int JoinPartnerParts(double& x1, double& y1, double& x2, double& y2, const JoinF
     int mirror = 0;
     std::vector<int> near, other;
     for (int after = 0;;) {
-        filed.SecondEndsNear(x1, y1, near);
-        filed.FirstEndsNear(x2, y2, other);
+        filed.PartsEndingNear(x1, y1, near);
+        filed.PartsStartingNear(x2, y2, other);
         Union(near, other);
         int touched = 0;
         for (const int k : near) {
@@ -416,8 +432,8 @@ bool TakenInByRegisteredFitting(int self, const JoinFiling& filed, const std::fu
     JoinPart s;
     if (self < 1 || self > filed.count() || !part(self, s)) return false;
     std::vector<int> near, other;
-    filed.FirstEndsNear(s.x2, s.y2, near);
-    filed.SecondEndsNear(s.x1, s.y1, other);
+    filed.EntrancesStartingNear(s.x2, s.y2, near);
+    filed.EntrancesEndingNear(s.x1, s.y1, other);
     Union(near, other);
     for (const int k : near) {
         JoinPart d;

@@ -144,23 +144,27 @@ bool TakenInByRegisteredFitting(int self, int count, const std::function<bool(in
 // to join it.
 inline constexpr double kJoinReach = 40;
 
-// The elements of a floor filed by their ends (part(k, out) as above, for
-// k = 1 .. count; an element it passes over is not filed), so that the two
-// joins below try only the elements with an end near the ends they join
-// instead of every element of the floor. They give what the joins above
-// give with the same count and part.
+// The type-44 parts and the entrance openings (codes of 80 or more) of a
+// floor filed by their ends (part(k, out) as above, for k = 1 .. count; an
+// element it passes over is not filed), so that the two joins below try
+// only the elements with an end near the ends they join instead of every
+// element of the floor. With the same count and part, and an entrance test
+// that holds for no code below 80, they give what the joins above give.
 class JoinFiling {
 public:
     JoinFiling(int count, const std::function<bool(int, JoinPart&)>& part);
     int count() const { return count_; }
-    // The elements whose first (second) end lies within kJoinReach of (x, y)
-    // or on its edge, ascending and each once.
-    void FirstEndsNear(double x, double y, std::vector<int>& out) const;
-    void SecondEndsNear(double x, double y, std::vector<int>& out) const;
+    // The parts whose first (second) end lies within kJoinReach of (x, y) or
+    // on its edge, ascending and each once.
+    void PartsStartingNear(double x, double y, std::vector<int>& out) const;
+    void PartsEndingNear(double x, double y, std::vector<int>& out) const;
+    // The same of the entrance openings.
+    void EntrancesStartingNear(double x, double y, std::vector<int>& out) const;
+    void EntrancesEndingNear(double x, double y, std::vector<int>& out) const;
 
 private:
     int count_ = 0;
-    shared::geometry::BoxGrid firstEnds_{128}, secondEnds_{128};
+    shared::geometry::BoxGrid partStarts_{128}, partEnds_{128}, entranceStarts_{128}, entranceEnds_{128};
 };
 int JoinPartnerParts(double& x1, double& y1, double& x2, double& y2, const JoinFiling& filed,
                      const std::function<bool(int, JoinPart&)>& part, const OpeningParams& params);

@@ -144,7 +144,8 @@ TEST(OpeningShape, RegisteredDrawingStretchedMirroredAndFlatOutlineSkipped) {
 // end to end along x, along y and on a slant, the gaps between them now
 // and then 39 to 41 (either side of the join's reach), the runs' parts
 // listed in any order so that some chain and some do not, and loose
-// elements on a coarse lattice; every fourth one or so an entrance.
+// elements on a coarse lattice; most of those with an entrance code are
+// entrances (the rest as with a negative height).
 struct JoinFloor {
     std::vector<JoinPart> parts{JoinPart{}};
     std::vector<bool> entrance{false};
@@ -154,7 +155,7 @@ struct JoinFloor {
         const auto code = [&] { return codes[rng() % std::size(codes)]; };
         const auto add = [&](double x1, double y1, double x2, double y2, int f6) {
             parts.push_back({x1, y1, x2, y2, f6});
-            entrance.push_back(rng() % 4 == 0);
+            entrance.push_back(f6 % 100 >= 80 && rng() % 4 != 0);
         };
         const int runs = 1 + static_cast<int>(rng() % 12);
         std::vector<JoinPart> run;
