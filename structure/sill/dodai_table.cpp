@@ -317,23 +317,30 @@ void DodaiMerge(bool everyPair) {
     std::vector<int> lineOf(std::size_t(n) + 1, -1);
     std::map<std::tuple<int, int, int64_t>, int> index;
     // Each line's sills also filed by where they lie along it (by x, by y on
-    // a line along the y axis), so that a sill asks only those within a
-    // merge's reach of it: those of the table as it came, in order along the
-    // line, and in a grid those filed again where a pass left them (a sill
-    // grown by its merges, one come onto the line).
+    // a line along the y axis), in order along it, so that a sill asks only
+    // those within a merge's reach of it; a sill is filed again where a pass
+    // left it (grown by its merges, or come onto the line), in pieces no
+    // longer than the longest sill the line came with, so that a range
+    // asks only the pieces starting within that length before it.
     struct Along {
         int dx = 0, dy = 0;  // the line's reduced direction
-        std::vector<std::array<int, 3>> first;  // from, to, sill; by from
-        int longest = 0;  // of `first`
-        shared::geometry::BoxGrid again{4096, 1e9};
+        std::vector<std::array<int, 3>> filed;  // from, to, sill; by from
+        int longest = 512;  // of a piece of `filed`
     };
     bool starting = true;
     std::vector<Along> along;
+    along.reserve(std::size_t(n));
+    lines.reserve(std::size_t(n));
     const auto file = [&](int i) {
         Along& l = along[std::size_t(lineOf[std::size_t(i)])];
         const int u1 = l.dx > 0 ? S(1, i) : S(2, i), u2 = l.dx > 0 ? S(3, i) : S(4, i);
-        if (starting) l.first.push_back({std::min(u1, u2), std::max(u1, u2), i});
-        else l.again.Add(std::min(u1, u2), 0, std::max(u1, u2), 0, i);
+        const int lo = std::min(u1, u2), hi = std::max(u1, u2);
+        if (starting) return l.filed.push_back({lo, hi, i});
+        for (int from = lo;; from += l.longest) {
+            const std::array<int, 3> piece{from, std::min(hi, from + l.longest), i};
+            l.filed.insert(std::upper_bound(l.filed.begin(), l.filed.end(), piece), piece);
+            if (piece[1] >= hi) break;
+        }
     };
     const auto join = [&](int i) {
         const auto key = LineKey(S(1, i), S(2, i), S(3, i), S(4, i));
@@ -368,7 +375,6 @@ void DodaiMerge(bool everyPair) {
     };
     // The sills of line `key` filed within [lo, hi] (all of them when whole)
     // that come after `after`, into the queue.
-    std::vector<int> near;
     std::vector<int> queue;  // a heap, the least first
     const auto wait = [&](int j) {
         queue.push_back(j);
@@ -381,14 +387,10 @@ void DodaiMerge(bool everyPair) {
             return;
         }
         const Along& l = along[std::size_t(key)];
-        const auto from = std::lower_bound(l.first.begin(), l.first.end(), lo - l.longest,
+        const auto from = std::lower_bound(l.filed.begin(), l.filed.end(), lo - l.longest,
                                            [](const std::array<int, 3>& e, double v) { return e[0] < v; });
-        for (auto e = from; e != l.first.end() && e->at(0) <= hi; ++e)
-            if (e->at(1) >= lo && e->at(2) > after) wait(e->at(2));
-        if (l.again.empty()) return;
-        l.again.Meeting(lo, 0, hi, 0, near);
-        for (const int j : near)
-            if (j > after) wait(j);
+        for (auto e = from; e != l.filed.end() && (*e)[0] <= hi; ++e)
+            if ((*e)[1] >= lo && (*e)[2] > after) wait((*e)[2]);
     };
     if (!everyPair)
         for (int i = 1; i <= n; ++i) {
@@ -397,8 +399,9 @@ void DodaiMerge(bool everyPair) {
             else join(i);
         }
     for (Along& l : along) {
-        std::sort(l.first.begin(), l.first.end());
-        for (const auto& e : l.first) l.longest = std::max(l.longest, e[1] - e[0]);
+        std::sort(l.filed.begin(), l.filed.end());
+        l.longest = 512;
+        for (const auto& e : l.filed) l.longest = std::max(l.longest, e[1] - e[0]);
     }
     starting = false;
     // Sills left point-like by a pass: the next pass drops them.
@@ -445,14 +448,14 @@ void DodaiMerge(bool everyPair) {
                 queue.pop_back();
                 if (j == tried) continue;  // waiting twice
                 tried = j;
-                const bool alive = j != i && Uncut(j) && !PointLike(S(1, j), S(2, j), S(3, j), S(4, j));
+                const bool alive = j != i && S(5, j) == 1 && !PointLike(S(1, j), S(2, j), S(3, j), S(4, j));
                 mergeWith(a, i, j);
                 if (a.x1 == a.x2 && a.y1 == a.y2) {
                     for (int r = j + 1; r <= n; ++r) mergeWith(a, i, r);
                     point = true;
                     break;
                 }
-                if (!alive || Uncut(j)) continue;
+                if (!alive || S(5, j) != 0) continue;  // not merged
                 last = j;
                 if (reach.whole) continue;  // the whole line waits already
                 const Reach now = reachOf(key, a);
