@@ -562,6 +562,12 @@ private:
     void MarkedElementPass() {
         markedPass_ = true;
         auto near = [](Pt a, Pt b) { return std::abs(a.x - b.x) < 40 && std::abs(a.y - b.y) < 40; };
+        if (!in_.everyPair)
+            for (int slot = 0; slot < static_cast<int>(marked_.size()); ++slot) {
+                const int k = marked_[size_t(slot)];
+                markedEnds_.Add(Field(1, k), Field(2, k), slot);
+                markedEnds_.Add(Field(3, k), Field(4, k), slot);
+            }
         for (const int i : marked_) Step(trap_, [&] { MarkedElement(i, near); });
         markedPass_ = false;
     }
@@ -573,18 +579,46 @@ private:
         if (f7 == 0 || f8 == 0) {
             Pt ps{Field(1, i), Field(2, i)}, pe{Field(3, i), Field(4, i)};
             bool found = false;
-            for (const int k : marked_) {
-                if (k == 0 || k == i || (Field(5, k) / 100) % 10 != 3) continue;
+            // The ends move over each touching element in turn: true when k
+            // touched them (f7 and f8 then its heights).
+            const auto touch = [&](int k) {
+                if (k == 0 || k == i || (Field(5, k) / 100) % 10 != 3) return false;
                 const Pt ks{Field(1, k), Field(2, k)}, ke{Field(3, k), Field(4, k)};
                 if (near(ps, ke)) ps = ks;
                 else if (near(ps, ks)) pe = ke;
                 else if (near(pe, ke)) ps = ks;
                 else if (near(pe, ks)) pe = ke;
-                else continue;
+                else return false;
                 f7 = Field(7, k), f8 = Field(8, k);
-                if (f7 != 0 && f8 != 0) {
-                    found = true;
-                    break;
+                return true;
+            };
+            if (in_.everyPair) {
+                for (const int k : marked_) {
+                    if (!touch(k)) continue;
+                    if (f7 != 0 && f8 != 0) {
+                        found = true;
+                        break;
+                    }
+                }
+            } else {
+                // The ends stand still until an element touches them: the
+                // next one that can is the first after it near an end.
+                for (int after = -1; !found;) {
+                    markedEnds_.Near(ps.x, ps.y, 40, 40, near_);
+                    std::vector<int> atEnd;
+                    markedEnds_.Near(pe.x, pe.y, 40, 40, atEnd);
+                    near_.insert(near_.end(), atEnd.begin(), atEnd.end());
+                    std::sort(near_.begin(), near_.end());
+                    near_.erase(std::unique(near_.begin(), near_.end()), near_.end());
+                    int touched = -1;
+                    for (const int slot : near_) {
+                        if (slot <= after || !touch(marked_[size_t(slot)])) continue;
+                        touched = slot;
+                        break;
+                    }
+                    if (touched < 0) break;
+                    found = f7 != 0 && f8 != 0;
+                    after = touched;
                 }
             }
             // Without heights and without a donor the element is left out.
@@ -597,10 +631,32 @@ private:
 
     // Whether a point lies in the body of a plain wall of the floor: at a
     // wall's end or on its line between its ends.
-    bool InWallBody(Pt q) const {
+    bool InWallBody(Pt q) {
         if (OnWallEnd(q)) return true;
-        for (const Wall& w : walls_)
-            if (shared::geometry::StrictlyOnSegment(q.x, q.y, w.s.x, w.s.y, w.e.x, w.e.y, 1)) return true;
+        const auto on = [&](const Wall& w) {
+            ++ModelRowsTried;
+            return shared::geometry::StrictlyOnSegment(q.x, q.y, w.s.x, w.s.y, w.e.x, w.e.y, 1);
+        };
+        if (in_.everyPair) {
+            for (const Wall& w : walls_)
+                if (on(w)) return true;
+            return false;
+        }
+        // A point within 1 of a wall's line between its ends lies in the
+        // wall's extent widened by 1.
+        if (!wallBoxesFiled_) {
+            wallBoxesFiled_ = true;
+            std::vector<shared::geometry::BoxGrid::Box> boxes;
+            for (int w = 0; w < static_cast<int>(walls_.size()); ++w) {
+                const Wall& a = walls_[size_t(w)];
+                boxes.push_back({std::min(a.s.x, a.e.x) - 1.0, std::min(a.s.y, a.e.y) - 1.0,
+                                 std::max(a.s.x, a.e.x) + 1.0, std::max(a.s.y, a.e.y) + 1.0, w});
+            }
+            wallBoxes_ = shared::geometry::BoxGrid::Over(boxes);
+        }
+        wallBoxes_.Holding(q.x, q.y, nearWalls_);
+        for (const int w : nearWalls_)
+            if (on(walls_[size_t(w)])) return true;
         return false;
     }
 
@@ -675,15 +731,11 @@ private:
     // type 44 on its line.
     void EntranceDoorMerge(Pt& p1, Pt& p2, int door) {
         double x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y;
-        mirror_ = pers::JoinPartnerParts(
-            x1, y1, x2, y2, in_.planNext - 1,
-            [&](int k, pers::JoinPart& part) {
-                if (k == door) return false;
-                part = {double(Field(1, k)), double(Field(2, k)), double(Field(3, k)), double(Field(4, k)),
-                        Field(6, k)};
-                return true;
-            },
-            pers::BirdsEyeOpeningParams);
+        const auto part = [&](int k, pers::JoinPart& out) { return k != door && JoinPartOf(k, out); };
+        if (in_.everyPair)
+            mirror_ = pers::JoinPartnerParts(x1, y1, x2, y2, in_.planNext - 1, part, pers::BirdsEyeOpeningParams);
+        else
+            mirror_ = pers::JoinPartnerParts(x1, y1, x2, y2, Joins(), part, pers::BirdsEyeOpeningParams);
         p1 = Pt{decltype(p1.x)(x1), decltype(p1.y)(y1)};
         p2 = Pt{decltype(p2.x)(x2), decltype(p2.y)(y2)};
     }
@@ -694,20 +746,30 @@ private:
 
     // A type-44 element taken in by the registered entrance fitting beside
     // it; otherwise (the lowered entrance door) an opening drawn by its kind.
-    bool SidePiece(int el) const {
-        return pers::TakenInByRegisteredFitting(
-            el, in_.planNext - 1,
-            [&](int k, pers::JoinPart& part) {
-                part = {double(Field(1, k)), double(Field(2, k)), double(Field(3, k)), double(Field(4, k)),
-                        Field(6, k)};
-                return true;
-            },
-            [&](int k) {
-                const int kind = Field(5, k) % 100;
-                return (kind == 2 || (kind >= 4 && kind <= 7) || kind == 11) && Field(6, k) % 100 >= 80 &&
-                       Field(7, k) >= 0;
-            },
-            pers::BirdsEyeOpeningParams);
+    bool SidePiece(int el) {
+        const auto part = [&](int k, pers::JoinPart& out) { return JoinPartOf(k, out); };
+        const auto entrance = [&](int k) {
+            const int kind = Field(5, k) % 100;
+            return (kind == 2 || (kind >= 4 && kind <= 7) || kind == 11) && Field(6, k) % 100 >= 80 &&
+                   Field(7, k) >= 0;
+        };
+        if (in_.everyPair)
+            return pers::TakenInByRegisteredFitting(el, in_.planNext - 1, part, entrance, pers::BirdsEyeOpeningParams);
+        return pers::TakenInByRegisteredFitting(el, Joins(), part, entrance, pers::BirdsEyeOpeningParams);
+    }
+
+    // Element k's ends and field 6 as the joins of entrance doors read them.
+    bool JoinPartOf(int k, pers::JoinPart& out) const {
+        out = {double(Field(1, k)), double(Field(2, k)), double(Field(3, k)), double(Field(4, k)), Field(6, k)};
+        return true;
+    }
+
+    // The floor's elements filed by their ends, once a join asks.
+    const pers::JoinFiling& Joins() {
+        if (!joins_)
+            joins_ = std::make_unique<pers::JoinFiling>(
+                in_.planNext - 1, [&](int k, pers::JoinPart& out) { return JoinPartOf(k, out); });
+        return *joins_;
     }
 
     // OpeningShape: one opening of kind 2, 4-7 or 11 from S to E.
@@ -1053,6 +1115,13 @@ private:
     int zh0_ = 0, zs0_ = 0, f7_ = 0, endFlag_ = 0, mirror_ = 0;
     bool bayWall_ = false;
     std::unique_ptr<shared::symlib::SymbolLibrary> ownFittings_;
+    std::unique_ptr<pers::JoinFiling> joins_;
+    // The marked elements by their ends (slots of marked_), and the walls by
+    // their extents (numbers in walls_), once the marked pass asks.
+    NearIndex markedEnds_;
+    shared::geometry::BoxGrid wallBoxes_{1};
+    bool wallBoxesFiled_ = false;
+    std::vector<int> nearWalls_;
 };
 
 }  // namespace

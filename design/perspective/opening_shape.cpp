@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -281,43 +282,134 @@ void OpeningShape::Koshi() {
     }
 }
 
-int JoinPartnerParts(double& x1, double& y1, double& x2, double& y2, int count,
-                     const std::function<bool(int, JoinPart&)>& part, const OpeningParams& p) {
-    const auto orient = [](double ax, double ay, double bx, double by) { return ax == bx ? 1 : ay == by ? 2 : 3; };
-    const auto slope = [&](double ax, double ay, double bx, double by) -> double {
+namespace {
+
+// The join of one opening's ends over type-44 parts: its orientation and
+// slope taken once, before any part is tried.
+class PartJoin {
+public:
+    PartJoin(double x1, double y1, double x2, double y2, const OpeningParams& p)
+        : p_(p), own_(Orient(x1, y1, x2, y2)), s0_(own_ == 3 ? Slope(x1, y1, x2, y2) : 0),
+          tolerance_(p.joinSlope == JoinSlopeRule::Rise ? double(static_cast<float>(p.joinSlopeTolerance))
+                                                         : p.joinSlopeTolerance) {}
+
+    // Part j tried against the ends: an end within 40 of the part's other end
+    // moves over the part, and the mirror flag takes the part's hand digit.
+    // True when either end touched the part (whether or not it moved).
+    bool Try(const JoinPart& j, double& x1, double& y1, double& x2, double& y2, int& mirror) const {
+        if (j.field6 % 100 != JoinedPartType) return false;
+        if (Orient(j.x1, j.y1, j.x2, j.y2) != own_) return false;
+        if (own_ == 3) {
+            const double d = p_.joinSlope == JoinSlopeRule::Rise
+                                 ? double(std::abs(static_cast<float>(s0_) -
+                                                   static_cast<float>(Slope(j.x1, j.y1, j.x2, j.y2))))
+                                 : std::abs(s0_ - Slope(j.x1, j.y1, j.x2, j.y2));
+            if (!(d < tolerance_)) return false;
+        }
+        const int hand = (j.field6 / 100) % 10;
+        bool touched = false;
+        if (Near(x1, y1, j.x2, j.y2)) x1 = j.x1, y1 = j.y1, mirror = hand, touched = true;
+        if (Near(x2, y2, j.x1, j.y1)) x2 = j.x2, y2 = j.y2, mirror = hand, touched = true;
+        return touched;
+    }
+
+private:
+    static int Orient(double ax, double ay, double bx, double by) { return ax == bx ? 1 : ay == by ? 2 : 3; }
+    double Slope(double ax, double ay, double bx, double by) const {
         const double rx = bx - ax, ry = by - ay;
-        switch (p.joinSlope) {
+        switch (p_.joinSlope) {
         case JoinSlopeRule::Rise: return static_cast<float>(ry / rx);
-        case JoinSlopeRule::DominantAxis:
-            return std::abs(rx) > std::abs(ry) ? ry / std::abs(rx) : rx / std::abs(ry);
+        case JoinSlopeRule::DominantAxis: return std::abs(rx) > std::abs(ry) ? ry / std::abs(rx) : rx / std::abs(ry);
         case JoinSlopeRule::RiseOverRunLength: return ry / std::abs(rx);
         }
         return 0;
-    };
-    const auto near = [](double ax, double ay, double bx, double by) {
-        return std::abs(ax - bx) < 40 && std::abs(ay - by) < 40;
-    };
-    // The orientation and slope of the opening are taken once, before the search.
-    const int own = orient(x1, y1, x2, y2);
-    const double s0 = own == 3 ? slope(x1, y1, x2, y2) : 0;
-    const double tolerance =
-        p.joinSlope == JoinSlopeRule::Rise ? double(static_cast<float>(p.joinSlopeTolerance)) : p.joinSlopeTolerance;
+    }
+    static bool Near(double ax, double ay, double bx, double by) {
+        return std::abs(ax - bx) < kJoinReach && std::abs(ay - by) < kJoinReach;
+    }
+
+    const OpeningParams& p_;
+    int own_;
+    double s0_, tolerance_;
+};
+
+// The ids of both lists, ascending and each once.
+void Union(std::vector<int>& a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    std::sort(a.begin(), a.end());
+    a.erase(std::unique(a.begin(), a.end()), a.end());
+}
+
+}  // namespace
+
+// Codes of 80 and more are the registered entrance fittings.
+constexpr int kFirstEntranceCode = 80;
+
+JoinFiling::JoinFiling(int count, const std::function<bool(int, JoinPart&)>& part) : count_(count) {
+    for (int k = 1; k <= count; ++k) {
+        JoinPart j;
+        if (!part(k, j)) continue;
+        const int code = j.field6 % 100;
+        if (code == JoinedPartType) {
+            partStarts_.Add(j.x1, j.y1, j.x1, j.y1, k);
+            partEnds_.Add(j.x2, j.y2, j.x2, j.y2, k);
+        } else if (code >= kFirstEntranceCode) {
+            entranceStarts_.Add(j.x1, j.y1, j.x1, j.y1, k);
+            entranceEnds_.Add(j.x2, j.y2, j.x2, j.y2, k);
+        }
+    }
+}
+
+namespace {
+void Near(const shared::geometry::BoxGrid& g, double x, double y, std::vector<int>& out) {
+    g.Meeting(x - kJoinReach, y - kJoinReach, x + kJoinReach, y + kJoinReach, out);
+}
+}  // namespace
+
+void JoinFiling::PartsStartingNear(double x, double y, std::vector<int>& out) const { Near(partStarts_, x, y, out); }
+void JoinFiling::PartsEndingNear(double x, double y, std::vector<int>& out) const { Near(partEnds_, x, y, out); }
+void JoinFiling::EntrancesStartingNear(double x, double y, std::vector<int>& out) const {
+    Near(entranceStarts_, x, y, out);
+}
+void JoinFiling::EntrancesEndingNear(double x, double y, std::vector<int>& out) const {
+    Near(entranceEnds_, x, y, out);
+}
+
+int JoinPartnerParts(double& x1, double& y1, double& x2, double& y2, int count,
+                     const std::function<bool(int, JoinPart&)>& part, const OpeningParams& p) {
+    const PartJoin join(x1, y1, x2, y2, p);
     int mirror = 0;
     for (int k = 1; k <= count; ++k) {
         JoinPart j;
-        if (!part(k, j) || j.field6 % 100 != JoinedPartType) continue;
-        if (orient(j.x1, j.y1, j.x2, j.y2) != own) continue;
-        if (own == 3) {
-            const double d = p.joinSlope == JoinSlopeRule::Rise
-                                 ? double(std::abs(static_cast<float>(s0) - static_cast<float>(slope(j.x1, j.y1, j.x2, j.y2))))
-                                 : std::abs(s0 - slope(j.x1, j.y1, j.x2, j.y2));
-            if (!(d < tolerance)) continue;
-        }
-        const int hand = (j.field6 / 100) % 10;
-        if (near(x1, y1, j.x2, j.y2)) x1 = j.x1, y1 = j.y1, mirror = hand;
-        if (near(x2, y2, j.x1, j.y1)) x2 = j.x2, y2 = j.y2, mirror = hand;
+        if (part(k, j)) join.Try(j, x1, y1, x2, y2, mirror);
     }
     return mirror;
+}
+
+// Going over the elements in order, the ends stay where they are until a
+// part touches one: the next part that matters is the first after the last
+// one that touched with an end near an end as they now stand.
+int JoinPartnerParts(double& x1, double& y1, double& x2, double& y2, const JoinFiling& filed,
+                     const std::function<bool(int, JoinPart&)>& part, const OpeningParams& p) {
+    const PartJoin join(x1, y1, x2, y2, p);
+    int mirror = 0;
+    std::vector<int> near, other;
+    for (int after = 0;;) {
+        filed.PartsEndingNear(x1, y1, near);
+        filed.PartsStartingNear(x2, y2, other);
+        Union(near, other);
+        int touched = 0;
+        for (const int k : near) {
+            JoinPart j;
+            if (k <= after || k > filed.count() || !part(k, j)) continue;
+            if (join.Try(j, x1, y1, x2, y2, mirror)) {
+                touched = k;
+                break;
+            }
+        }
+        if (touched == 0) return mirror;
+        after = touched;
+    }
 }
 
 bool TakenInByRegisteredFitting(int self, int count, const std::function<bool(int, JoinPart&)>& part,
@@ -328,6 +420,27 @@ bool TakenInByRegisteredFitting(int self, int count, const std::function<bool(in
         double x1 = d.x1, y1 = d.y1, x2 = d.x2, y2 = d.y2;
         JoinPartnerParts(x1, y1, x2, y2, count, [&](int j, JoinPart& out) { return j == self && part(j, out); },
                          params);
+        if (x1 != d.x1 || y1 != d.y1 || x2 != d.x2 || y2 != d.y2) return true;
+    }
+    return false;
+}
+
+// An entrance opening takes the part in only where one of its ends lies
+// near the part's other end: those are the openings asked.
+bool TakenInByRegisteredFitting(int self, const JoinFiling& filed, const std::function<bool(int, JoinPart&)>& part,
+                                const std::function<bool(int)>& entrance, const OpeningParams& params) {
+    JoinPart s;
+    if (self < 1 || self > filed.count() || !part(self, s)) return false;
+    std::vector<int> near, other;
+    filed.EntrancesStartingNear(s.x2, s.y2, near);
+    filed.EntrancesEndingNear(s.x1, s.y1, other);
+    Union(near, other);
+    for (const int k : near) {
+        JoinPart d;
+        if (k == self || k > filed.count() || !entrance(k) || !part(k, d)) continue;
+        double x1 = d.x1, y1 = d.y1, x2 = d.x2, y2 = d.y2;
+        int mirror = 0;
+        PartJoin(x1, y1, x2, y2, params).Try(s, x1, y1, x2, y2, mirror);
         if (x1 != d.x1 || y1 != d.y1 || x2 != d.x2 || y2 != d.y2) return true;
     }
     return false;

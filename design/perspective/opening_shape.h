@@ -6,6 +6,8 @@
 // One kernel serves the exterior perspective, the bird's-eye view and the
 // interior perspective; what differs between them is in OpeningParams.
 // Plan coordinates are model units; z runs downwards (a larger z is lower).
+#include "shared/geometry/box_grid.h"
+
 #include <array>
 #include <functional>
 #include <vector>
@@ -136,6 +138,37 @@ int JoinPartnerParts(double& x1, double& y1, double& x2, double& y2, int count,
 // type marks the entrance door on the lowered entrance floor: with no such
 // neighbour it is an opening of its own, drawn by its kind.
 bool TakenInByRegisteredFitting(int self, int count, const std::function<bool(int, JoinPart&)>& part,
+                                const std::function<bool(int)>& entrance, const OpeningParams& params);
+
+// How near (in x and in y, exclusive) an end must lie to a part's other end
+// to join it.
+inline constexpr double kJoinReach = 40;
+
+// The type-44 parts and the entrance openings (codes of 80 or more) of a
+// floor filed by their ends (part(k, out) as above, for k = 1 .. count; an
+// element it passes over is not filed), so that the two joins below try
+// only the elements with an end near the ends they join instead of every
+// element of the floor. With the same count and part, and an entrance test
+// that holds for no code below 80, they give what the joins above give.
+class JoinFiling {
+public:
+    JoinFiling(int count, const std::function<bool(int, JoinPart&)>& part);
+    int count() const { return count_; }
+    // The parts whose first (second) end lies within kJoinReach of (x, y) or
+    // on its edge, ascending and each once.
+    void PartsStartingNear(double x, double y, std::vector<int>& out) const;
+    void PartsEndingNear(double x, double y, std::vector<int>& out) const;
+    // The same of the entrance openings.
+    void EntrancesStartingNear(double x, double y, std::vector<int>& out) const;
+    void EntrancesEndingNear(double x, double y, std::vector<int>& out) const;
+
+private:
+    int count_ = 0;
+    shared::geometry::BoxGrid partStarts_{128}, partEnds_{128}, entranceStarts_{128}, entranceEnds_{128};
+};
+int JoinPartnerParts(double& x1, double& y1, double& x2, double& y2, const JoinFiling& filed,
+                     const std::function<bool(int, JoinPart&)>& part, const OpeningParams& params);
+bool TakenInByRegisteredFitting(int self, const JoinFiling& filed, const std::function<bool(int, JoinPart&)>& part,
                                 const std::function<bool(int)>& entrance, const OpeningParams& params);
 bool IsShutterBoxType(int t);
 bool IsStormShutterType(int t);

@@ -15,6 +15,7 @@
 #include "structure/storage/tables.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -307,19 +308,89 @@ int DodaiJoint(int px, int py, int i) { return JointOf(px, py, i, nullptr); }
 void DodaiMerge(bool everyPair) {
     const int n = Last();
     // Only elements on one line can merge: each is asked against those on its
-    // own line, in table order, as asking every element did. A point-like
+    // own line within a merge's reach, in table order, as asking every
+    // element did (and is turned as that would have turned it). A point-like
     // element never merges, it is dropped. A merge can shrink a sill to a
     // point, which meets every line: the rest of that sill's pass then asks
     // every element, and the sill joins the line it ends on.
     std::vector<std::vector<int>> lines;
     std::vector<int> lineOf(std::size_t(n) + 1, -1);
     std::map<std::tuple<int, int, int64_t>, int> index;
+    // Each line's sills also filed by where they lie along it (by x, by y on
+    // a line along the y axis), in order along it, so that a sill asks only
+    // those within a merge's reach of it; a sill is filed again where a pass
+    // left it (grown by its merges, or come onto the line), in pieces no
+    // longer than the longest sill the line came with, so that a range
+    // asks only the pieces starting within that length before it.
+    struct Along {
+        int dx = 0, dy = 0;  // the line's reduced direction
+        std::vector<std::array<int, 3>> filed;  // from, to, sill; by from
+        int longest = 512;  // of a piece of `filed`
+    };
+    bool starting = true;
+    std::vector<Along> along;
+    along.reserve(std::size_t(n));
+    lines.reserve(std::size_t(n));
+    const auto file = [&](int i) {
+        Along& l = along[std::size_t(lineOf[std::size_t(i)])];
+        const int u1 = l.dx > 0 ? S(1, i) : S(2, i), u2 = l.dx > 0 ? S(3, i) : S(4, i);
+        const int lo = std::min(u1, u2), hi = std::max(u1, u2);
+        if (starting) return l.filed.push_back({lo, hi, i});
+        for (int from = lo;; from += l.longest) {
+            const std::array<int, 3> piece{from, std::min(hi, from + l.longest), i};
+            l.filed.insert(std::upper_bound(l.filed.begin(), l.filed.end(), piece), piece);
+            if (piece[1] >= hi) break;
+        }
+    };
     const auto join = [&](int i) {
-        const auto [it, fresh] = index.try_emplace(LineKey(S(1, i), S(2, i), S(3, i), S(4, i)), int(lines.size()));
-        if (fresh) lines.emplace_back();
+        const auto key = LineKey(S(1, i), S(2, i), S(3, i), S(4, i));
+        const auto [it, fresh] = index.try_emplace(key, int(lines.size()));
+        if (fresh) {
+            lines.emplace_back();
+            Along l;
+            l.dx = std::get<0>(key), l.dy = std::get<1>(key);
+            along.push_back(std::move(l));
+        }
         std::vector<int>& line = lines[std::size_t(it->second)];
         line.insert(std::lower_bound(line.begin(), line.end(), i), i);
         lineOf[std::size_t(i)] = it->second;
+        file(i);
+    };
+    // The reach of a merge along line `key` about a: a merge joins sills
+    // whose extents come within 30 of each other in x (in y where a spans 30
+    // or less in x), so the range of x (or y) within that reach, widened by
+    // one; on a line along the x axis a sill that short meets every sill of
+    // the line (their y are all one): then no range, the whole line.
+    struct Reach {
+        bool whole = false;
+        double lo = 0, hi = 0;
+    };
+    const auto reachOf = [&](int key, const Line& a) {
+        const Along& l = along[std::size_t(key)];
+        const bool byX = std::fabs(a.x1 - a.x2) > 30;
+        if (l.dx > 0 && !byX && l.dy == 0) return Reach{true};
+        const double reach = l.dx > 0 && !byX ? 30.0 * l.dx / std::abs(l.dy) + 1 : 31;
+        const double u1 = l.dx > 0 ? a.x1 : a.y1, u2 = l.dx > 0 ? a.x2 : a.y2;
+        return Reach{false, std::min(u1, u2) - reach, std::max(u1, u2) + reach};
+    };
+    // The sills of line `key` filed within [lo, hi] (all of them when whole)
+    // that come after `after`, into the queue.
+    std::vector<int> queue;  // a heap, the least first
+    const auto wait = [&](int j) {
+        queue.push_back(j);
+        std::push_heap(queue.begin(), queue.end(), std::greater<int>());
+    };
+    const auto enqueue = [&](int key, bool whole, double lo, double hi, int after) {
+        if (whole) {
+            for (const int j : lines[std::size_t(key)])
+                if (j > after) wait(j);
+            return;
+        }
+        const Along& l = along[std::size_t(key)];
+        const auto from = std::lower_bound(l.filed.begin(), l.filed.end(), lo - l.longest,
+                                           [](const std::array<int, 3>& e, double v) { return e[0] < v; });
+        for (auto e = from; e != l.filed.end() && (*e)[0] <= hi; ++e)
+            if ((*e)[1] >= lo && (*e)[2] > after) wait((*e)[2]);
     };
     if (!everyPair)
         for (int i = 1; i <= n; ++i) {
@@ -327,6 +398,12 @@ void DodaiMerge(bool everyPair) {
             if (PointLike(S(1, i), S(2, i), S(3, i), S(4, i))) S(5, i) = 0;
             else join(i);
         }
+    for (Along& l : along) {
+        std::sort(l.filed.begin(), l.filed.end());
+        l.longest = 512;
+        for (const auto& e : l.filed) l.longest = std::max(l.longest, e[1] - e[0]);
+    }
+    starting = false;
     // Sills left point-like by a pass: the next pass drops them.
     std::vector<int> points;
     const auto mergeWith = [&](Line& a, int i, int j) {
@@ -335,9 +412,17 @@ void DodaiMerge(bool everyPair) {
         const Line c{double(S(1, j)), double(S(2, j)), double(S(3, j)), double(S(4, j))};
         if (PointLike(c.x1, c.y1, c.x2, c.y2) || PairMerge(a, c)) S(5, j) = 0;
     };
+    // Trying a sill of its line turns a to run up its measure (x, or y where
+    // a spans 30 or less in x), whether or not they merge: whether it runs
+    // down.
+    const auto turnedDown = [](const Line& a) {
+        const bool byX = std::fabs(a.x1 - a.x2) > 30;
+        return R(byX ? a.x2 : a.y2) < R(byX ? a.x1 : a.y1);
+    };
     for (int i = 1; i <= n; ++i) {
         if (!Uncut(i)) continue;
         Line a{double(S(1, i)), double(S(2, i)), double(S(3, i)), double(S(4, i))};
+        const Line came = a;
         if (PointLike(a.x1, a.y1, a.x2, a.y2)) {
             S(5, i) = 0;
             continue;
@@ -347,12 +432,53 @@ void DodaiMerge(bool everyPair) {
         } else {
             for (int j : points) S(5, j) = 0;
             points.clear();
+            // Going over the line in table order, a stays as it is until a
+            // sill merges: the next that can is the first after it of those
+            // within reach of a as it now is. As a grows, the sills of the
+            // range it newly reaches are added to those waiting.
             const int key = lineOf[std::size_t(i)];
-            for (std::size_t k = 0; k < lines[std::size_t(key)].size(); ++k) {
-                const int j = lines[std::size_t(key)][k];
+            int last = 0;  // the last sill merged
+            bool point = false;
+            queue.clear();
+            Reach reach = reachOf(key, a);
+            enqueue(key, reach.whole, reach.lo, reach.hi, 0);
+            for (int tried = 0; !queue.empty();) {
+                std::pop_heap(queue.begin(), queue.end(), std::greater<int>());
+                const int j = queue.back();
+                queue.pop_back();
+                if (j == tried) continue;  // waiting twice
+                tried = j;
+                const bool alive = j != i && S(5, j) == 1 && !PointLike(S(1, j), S(2, j), S(3, j), S(4, j));
                 mergeWith(a, i, j);
                 if (a.x1 == a.x2 && a.y1 == a.y2) {
                     for (int r = j + 1; r <= n; ++r) mergeWith(a, i, r);
+                    point = true;
+                    break;
+                }
+                if (!alive || S(5, j) != 0) continue;  // not merged
+                last = j;
+                if (reach.whole) continue;  // the whole line waits already
+                const Reach now = reachOf(key, a);
+                if (now.whole || now.lo > reach.lo || now.hi < reach.hi) {
+                    queue.clear();
+                    enqueue(key, now.whole, now.lo, now.hi, j);
+                } else {
+                    if (now.lo < reach.lo) enqueue(key, false, now.lo, reach.lo, j);
+                    if (now.hi > reach.hi) enqueue(key, false, reach.hi, now.hi, j);
+                }
+                reach = now;
+            }
+            // A sill of the line after the last merged, out of reach, would
+            // still have turned a.
+            if (!point && turnedDown(a)) {
+                const std::vector<int>& on = lines[std::size_t(key)];
+                for (auto it = std::upper_bound(on.begin(), on.end(), last); it != on.end(); ++it) {
+                    const int j = *it;
+                    ++SillRowsTried;
+                    if (j == i || !Uncut(j) || lineOf[std::size_t(j)] != key ||
+                        PointLike(S(1, j), S(2, j), S(3, j), S(4, j)))
+                        continue;
+                    std::swap(a.x1, a.x2), std::swap(a.y1, a.y2);
                     break;
                 }
             }
@@ -364,6 +490,11 @@ void DodaiMerge(bool everyPair) {
         else if (const auto it = index.find(LineKey(S(1, i), S(2, i), S(3, i), S(4, i)));
                  it == index.end() || it->second != lineOf[std::size_t(i)])
             join(i);
+        else if (std::min(a.x1, a.x2) != std::min(came.x1, came.x2) ||
+                 std::max(a.x1, a.x2) != std::max(came.x1, came.x2) ||
+                 std::min(a.y1, a.y2) != std::min(came.y1, came.y2) ||
+                 std::max(a.y1, a.y2) != std::max(came.y1, came.y2))
+            file(i);  // grown by its merges
     }
 }
 

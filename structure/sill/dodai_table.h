@@ -45,8 +45,9 @@ inline long long SillRowsTried = 0;
 // Whether another sill stops sill i at point (px, py): 0 stopped, 1 free.
 int DodaiJoint(int px, int py, int i);
 // Merges uncut collinear sills that meet or overlap; the merged-away ones get
-// kind 0. Each sill is asked only against the sills on its own line; with
-// everyPair against every sill, as a check of the former.
+// kind 0. Each sill is asked only against the sills of its own line within
+// a merge's reach of it; with everyPair against every sill, as a check of
+// the former.
 void DodaiMerge(bool everyPair = false);
 // Cuts every uncut sill. A sill whose pieces would not all fit the table
 // stays uncut; the result is false when that happened (the caller shows the

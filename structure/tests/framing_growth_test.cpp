@@ -66,11 +66,12 @@ int RowsOver(const base::Table<int16_t, 1>& count) {
     return n;
 }
 
-// 土台伏図: the merge asks each sill of the sills on its line, the cut each
-// end of the sills whose extent holds it: the sills tried grow 4.8 and 5.3
-// per 4 times the house (a sill longer than 64 of the grid's cells, one
-// running along a whole row of copies, is tried by every end). Asking every
-// sill at each end (the check that the count can fail) grows 33 and 18.
+// 土台伏図: the merge asks each sill of the sills of its line within its
+// reach along it, the cut each end of the sills whose extent holds it: the
+// sills tried grow 4.0 and 4.0 per 4 times the house (4.8 and 5.3 while a
+// sill tried every sill of its line, the line running through a whole row
+// of copies). Asking every sill at each end (the check that the count can
+// fail) grows 33 and 18.
 TEST(LargeHouseGrowth, SillPlanWorkGrowsAsTheHouse) {
     platform::ScriptedMsgBoxes boxes;
     for (const bool everyPair : {false, true}) {
@@ -88,7 +89,7 @@ TEST(LargeHouseGrowth, SillPlanWorkGrowsAsTheHouse) {
         });
         if (!everyPair) {
             EXPECT_LE(g.first, 5.0);
-            EXPECT_LE(g.second, 6.5);
+            EXPECT_LE(g.second, 5.0);
         } else {
             EXPECT_GT(g.second, 8.0);
         }

@@ -4,6 +4,9 @@
 #include "design/birdseye/tyo_model.h"
 
 #include "base/run_error.h"
+#include "base/testing/test_support.h"
+#include "shared/symbol_lib/symbol_lib.h"
+#include "shared/tategu_shape/tategu_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@ struct Plan {
     base::Table<int16_t, 3> plan, rooms, symbols;
     base::Table<int16_t, 1> settings;
     int planNext = 1;
+    const shared::symlib::SymbolLibrary* fittings = nullptr;
     explicit Plan(int capacity) {
         plan.ReDim(std::array<B, 3>{B{1, 9}, B{1, 1}, B{0, capacity}});
         rooms.ReDim(std::array<B, 3>{B{1, 8}, B{1, 1}, B{0, 1}});
@@ -45,6 +49,7 @@ struct Plan {
         in.symbolNext = 1;
         in.settings = &settings;
         in.everyPair = everyPair;
+        in.fittings = fittings;
         return in;
     }
 };
@@ -178,6 +183,61 @@ TEST(BirdsEyeModelIndex, TiledHousesBuildTheSameModelAsEveryPair) {
     for (int a = 0; a < 12; ++a)
         for (int d = 0; d < 12; ++d) House(p, a * 2880 - 15000, d * 1920 - 12000);
     ExpectSame(p, "shared walls");
+}
+
+
+// An entrance front: a wall with an entrance door (fitting `code`: the
+// shipped library draws 81 and 82 and holds no drawing for 85) and runs of joined parts beside it, listed after
+// the door and before it, one 39 and one 40 off its end; a part of the
+// lowered entrance floor with no door beside it; and marked elements
+// without heights that reach a donor through a chain of others.
+void EntranceFront(Plan& p, int dx, int dy, int code) {
+    const auto e = [&](std::vector<int> f) {
+        f[0] += dx, f[2] += dx, f[1] += dy, f[3] += dy;
+        p.Element(f);
+    };
+    e({0, 0, 2880, 0, 1});
+    e({2880, 0, 2880, 1440, 1});
+    e({2880, 1440, 0, 1440, 1});
+    e({0, 1440, 0, 0, 1});
+    e({960, 0, 1440, 0, 4, 44, 2000, 2100});       // before the door: never chains over it
+    e({1440, 0, 1920, 0, 4, code, 2000, 2100});    // the door
+    e({1920, 0, 2160, 0, 4, 144, 2000, 2100});     // its right part, hand 1
+    e({2190, 0, 2400, 0, 4, 244, 2000, 2100});     // chained over the right part (30 off)
+    e({720, 0, 955, 0, 4, 44, 2000, 2100});        // touching the left part only
+    e({2439, 0, 2600, 0, 4, 44, 2000, 2100});      // 39 past the chain's end
+    e({2880, 240, 2880, 480, 4, 44, 2000, 2100});  // 40 off the entrance beside it: a lowered entrance door
+    e({2880, 520, 2880, 960, 2, 1085, 1800, 2000});// a sliding entrance with an option digit
+    e({2880, 960, 2880, 1200, 2, 44, 1800, 2000});
+    e({0, 400, 0, 700, 4, 44, -1, 2000});          // a part asking for a library fitting
+    e({300, 1440, 600, 1440, 301, 0, 0, 0});       // marked: no heights
+    e({630, 1440, 900, 1440, 301, 0, 0, 2000});    // touching it, half its heights
+    e({930, 1440, 1200, 1440, 301, 0, 900, 2000}); // the donor, reached through the one before
+    e({1240, 1440, 1500, 1440, 301, 0, 0, 0});     // 40 off that donor, reaching the next
+    e({1500, 1440, 1500, 1200, 301, 0, 0, 0});     // through this one
+    e({1500, 1200, 1500, 1000, 301, 0, 700, 1900});
+}
+
+// Entrance fronts tiled side by side (at a pitch of their width their
+// copies share walls), with the shipped fittings, an entrance it draws and
+// one it holds no drawing for (that one is built by its kind): the
+// joins of doors and parts and the marked elements' donors asked near
+// their ends give what going over every element gives.
+TEST(BirdsEyeModelIndex, EntranceJoinsAndMarkedDonorsBuildTheSameModelAsEveryPair) {
+    const auto lib = shared::symlib::SymbolLibrary::FromFile(
+        shared::symlib::Lib::Fittings, testing_support::BuildProgramFolder() + QStringLiteral("ZUDUROV.tlk"));
+    ASSERT_TRUE(shared::tategu::HoldsShapes(lib));
+    for (const int code : {81, 82, 85})
+        for (const int side : {1, 3, 5}) {
+            for (const int pitch : {2880, 3360}) {
+                Plan p(20 * side * side + 1);
+                p.fittings = &lib;
+                for (int a = 0; a < side; ++a)
+                    for (int d = 0; d < side; ++d) EntranceFront(p, a * pitch, d * 1920, code);
+                ExpectSame(p, "fitting " + std::to_string(code) + ", tiled " + std::to_string(side) + " at " +
+                                  std::to_string(pitch));
+            }
+        }
 }
 
 }  // namespace

@@ -518,10 +518,10 @@ TEST(LargeHouseGrowth, ExteriorPerspectiveModelWorkGrowsAsTheHouse) {
 // benchmark runs it: the plan element fields read and the wall segment
 // joins tried. Looking every wall end, corner and element up by scanning
 // them all (the check that the count can fail) grows as the plan squared
-// (11.7 and 14.4). Filed, 4.7 and 6.5: each entrance door and each part
-// joined to one still looks over every element of the floor for its
-// partners (JoinPartnerParts, TakenInByRegisteredFitting), one door per
-// copy of the house; the bound holds the rest to the house's growth.
+// (11.7 and 14.4). Filed, 4.0 and 4.0 (4.7 and 6.5 while each entrance
+// door and each part joined to one looked over every element of the floor
+// for its partners, and each marked element without heights over every
+// marked element for its donor).
 TEST(LargeHouseGrowth, BirdsEyeModelWorkGrowsAsTheHouse) {
     namespace tyo = design::tyo;
     for (const bool everyPair : {false, true}) {
@@ -538,7 +538,7 @@ TEST(LargeHouseGrowth, BirdsEyeModelWorkGrowsAsTheHouse) {
             design::CurrentFloor = 1;
             return tyo::ModelRowsTried - before;
         });
-        ExpectGrowth(g, everyPair, 5.0, 7.5, 10.0);
+        ExpectGrowth(g, everyPair, 5.0, 5.0, 10.0);
     }
 }
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace design::pers {
@@ -134,6 +137,100 @@ TEST(OpeningShape, RegisteredDrawingStretchedMirroredAndFlatOutlineSkipped) {
     r.edges.clear();
     r.shape.DrawRegistered({{0, 0, 0, 200}, {0, 0, 0, 200}}, 0);
     EXPECT_TRUE(r.edges.empty());
+}
+
+
+// A floor of openings and type-44 parts for the joins: runs of parts laid
+// end to end along x, along y and on a slant, the gaps between them now
+// and then 39 to 41 (either side of the join's reach), the runs' parts
+// listed in any order so that some chain and some do not, and loose
+// elements on a coarse lattice; most of those with an entrance code are
+// entrances (the rest as with a negative height).
+struct JoinFloor {
+    std::vector<JoinPart> parts{JoinPart{}};
+    std::vector<bool> entrance{false};
+
+    explicit JoinFloor(std::mt19937& rng) {
+        static const int codes[] = {44, 44, 144, 244, 1044, 80, 85, 180, 99, 10, 0};
+        const auto code = [&] { return codes[rng() % std::size(codes)]; };
+        const auto add = [&](double x1, double y1, double x2, double y2, int f6) {
+            parts.push_back({x1, y1, x2, y2, f6});
+            entrance.push_back(f6 % 100 >= 80 && rng() % 4 != 0);
+        };
+        const int runs = 1 + static_cast<int>(rng() % 12);
+        std::vector<JoinPart> run;
+        for (int r = 0; r < runs; ++r) {
+            double x = 480.0 * (rng() % 12), y = 480.0 * (rng() % 12);
+            const int way = static_cast<int>(rng() % 3);
+            const double rise = way == 2 ? (static_cast<int>(rng() % 7) - 3) / 10.0 : 0;
+            run.clear();
+            for (int n = 2 + static_cast<int>(rng() % 5); n > 0; --n) {
+                const double len = 60.0 + static_cast<double>(rng() % 900);
+                const double gap = rng() % 3 == 0 ? 39.0 + static_cast<double>(rng() % 3) : static_cast<double>(rng() % 45);
+                const double dx = way == 1 ? 0 : len, dy = way == 1 ? len : way == 2 ? std::round(len * rise) : 0;
+                const double nx = x + dx, ny = y + dy;
+                run.push_back({x, y, nx, ny, code()});
+                x = nx + (way == 1 ? 0 : gap), y = ny + (way == 1 ? gap : 0);
+                if (way == 2 && rng() % 4 == 0) y += static_cast<double>(rng() % 3);  // a slope a little off
+            }
+            if (rng() % 2) std::shuffle(run.begin(), run.end(), rng);
+            else if (rng() % 2) std::reverse(run.begin(), run.end());
+            for (const JoinPart& j : run) add(j.x1, j.y1, j.x2, j.y2, j.field6);
+        }
+        for (int n = static_cast<int>(rng() % 60); n > 0; --n) {
+            const double x = 480.0 * (rng() % 10) + (rng() % 4 == 0 ? static_cast<int>(rng() % 83) - 41 : 0);
+            const double y = 480.0 * (rng() % 10);
+            switch (rng() % 4) {
+                case 0: add(x, y, x + 480.0 * (1 + rng() % 3), y, code()); break;
+                case 1: add(x, y, x, y + 480.0 * (1 + rng() % 3), code()); break;
+                case 2: add(x, y, x + 480, y + 480.0 * (rng() % 3), code()); break;
+                default: add(x, y, x, y, code()); break;
+            }
+        }
+    }
+    int count() const { return static_cast<int>(parts.size()) - 1; }
+};
+
+// Filed by their ends, the joins give what going over every element of the
+// floor gives: for every element as the opening (passed over as a partner)
+// its joined ends and mirror flag, and for every element whether an
+// entrance beside it takes it in, in each view's way of judging a slope.
+TEST(JoinFiling, FiledJoinsGiveWhatGoingOverEveryElementGives) {
+    std::mt19937 rng(139);
+    const OpeningParams* const views[] = {&ExteriorOpeningParams, &BirdsEyeOpeningParams, &InteriorOpeningParams};
+    int moved = 0, chained = 0, takenIn = 0;
+    for (int f = 0; f < 60; ++f) {
+        const JoinFloor floor(rng);
+        const int count = floor.count();
+        const auto part = [&](int k, JoinPart& out) {
+            out = floor.parts[size_t(k)];
+            return true;
+        };
+        const auto entrance = [&](int k) { return bool(floor.entrance[size_t(k)]); };
+        const JoinFiling filed(count, part);
+        for (const OpeningParams* view : views) {
+            for (int door = 1; door <= count; ++door) {
+                SCOPED_TRACE("floor " + std::to_string(f) + ", element " + std::to_string(door));
+                const auto others = [&](int k, JoinPart& out) { return k != door && part(k, out); };
+                const JoinPart& d = floor.parts[size_t(door)];
+                double a[4] = {d.x1, d.y1, d.x2, d.y2}, b[4] = {d.x1, d.y1, d.x2, d.y2};
+                const int mirrorA = JoinPartnerParts(a[0], a[1], a[2], a[3], count, others, *view);
+                const int mirrorB = JoinPartnerParts(b[0], b[1], b[2], b[3], filed, others, *view);
+                for (int i = 0; i < 4; ++i) EXPECT_EQ(a[i], b[i]);
+                EXPECT_EQ(mirrorA, mirrorB);
+                const bool left = a[0] != d.x1 || a[1] != d.y1, right = a[2] != d.x2 || a[3] != d.y2;
+                moved += left || right;
+                chained += left && right;
+                const bool scanned = TakenInByRegisteredFitting(door, count, part, entrance, *view);
+                EXPECT_EQ(scanned, TakenInByRegisteredFitting(door, filed, part, entrance, *view));
+                takenIn += scanned;
+            }
+        }
+    }
+    // The floors tried what they are for.
+    EXPECT_GT(moved, 300);
+    EXPECT_GT(chained, 50);
+    EXPECT_GT(takenIn, 100);
 }
 
 }  // namespace

@@ -310,3 +310,71 @@ TEST_F(Sill, IndexedPackGivesTheTableOfAskingEverySill) {
     EXPECT_GT(cut, 100);
     EXPECT_GT(full, 0);
 }
+
+// The merge asks a sill only of the sills of its line within its reach
+// along it: rows of many sills on long lines (along x, along y, and slanting
+// up and down, gently and steeply), in line with gaps of 29 to 31 and
+// overlapping, stored either way, among them sills spanning 30 or less in x
+// (which measure their reach in y, and along the x axis meet every sill of
+// their line) and point-like ones, in any order: the same table as trying
+// every sill, and every sill still stored the way trying every sill turns
+// it.
+TEST_F(Sill, MergeAskingTheSillsWithinReachGivesTheTableOfAskingEverySill) {
+    unsigned seed = 139;
+    const auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(n));
+    };
+    const auto table = [] {
+        std::vector<int16_t> v;
+        for (int i = 1; i < SillFramingCount; ++i)
+            for (int k = 1; k <= 6; ++k) v.push_back(SillFramingTable(k, i));
+        return v;
+    };
+    // Directions: along x, along y, up and down at 1 in 2, 2 in 1, 1 in 40, 40 in 1.
+    static const int ways[][2] = {{1, 0}, {0, 1}, {2, 1}, {2, -1}, {1, 2}, {1, -2}, {40, 1}, {40, -1}, {1, 40}, {1, -40}};
+    int merged = 0, turned = 0;
+    for (int round = 0; round < 40; ++round) {
+        SetUp();
+        struct Piece {
+            int x1, y1, x2, y2, kind;
+        };
+        std::vector<Piece> pieces;
+        for (int row = 0, rows = 2 + next(6); row < rows; ++row) {
+            const int* w = ways[next(int(std::size(ways)))];
+            const int x0 = 480 * next(8), y0 = 480 * next(8);
+            // Steps along the line in whole multiples of its direction.
+            const int unit = std::max(std::abs(w[0]), std::abs(w[1]));
+            int t = 0;
+            for (int k = 0, count = 3 + next(18); k < count; ++k) {
+                int len = next(6) == 0 ? 1 + next(40 / unit + 1) : (200 + next(900)) / unit + 1;
+                if (next(12) == 0) len = 0;  // point-like
+                const int gap = next(3) == 0 ? (29 + next(3)) / unit : next(2) ? -(next(300) / unit) : (next(600) / unit);
+                Piece p{x0 + w[0] * t, y0 + w[1] * t, x0 + w[0] * (t + len), y0 + w[1] * (t + len),
+                        next(15) == 0 ? 9 : 1};
+                if (next(2)) std::swap(p.x1, p.x2), std::swap(p.y1, p.y2);
+                pieces.push_back(p);
+                t += len + gap;
+            }
+        }
+        for (std::size_t k = pieces.size(); k > 1; --k) std::swap(pieces[k - 1], pieces[std::size_t(next(int(k)))]);
+        for (const Piece& p : pieces) add(p.x1, p.y1, p.x2, p.y2, p.kind);
+        const std::vector<int16_t> start = table();
+        const auto restore = [&] {
+            for (int i = 1; i < SillFramingCount; ++i)
+                for (int k = 1; k <= 6; ++k) SillFramingTable(k, i) = start[std::size_t((i - 1) * 6 + k - 1)];
+        };
+        DodaiMerge(true);
+        const std::vector<int16_t> all = table();
+        restore();
+        DodaiMerge();
+        ASSERT_EQ(table(), all) << round;
+        for (std::size_t k = 0; k < start.size(); k += 6) {
+            merged += start[k + 4] == 1 && all[k + 4] == 0;
+            turned += all[k + 4] == 1 && all[k] == start[k + 2] && all[k + 2] == start[k] && start[k] != start[k + 2];
+        }
+    }
+    // The rows did merge, and sills that merged nothing were turned.
+    EXPECT_GT(merged, 300);
+    EXPECT_GT(turned, 100);
+}
