@@ -353,6 +353,11 @@ struct RoofEnvelope {
     // built: the roof lines over them are not the roof there.
     std::vector<std::pair<PlanPolygon, PiecePlane>> turned;
     std::vector<std::array<double, 6>> hips;  // the corners' hips so built (canvas units, mm)
+    // Each piece's overhang bands: the strips between its eaves or verge and
+    // the wall standing along them within the overhang. Outside its own
+    // block, over them, a piece hides no lower roof: the lower roof runs on
+    // under the overhang to the wall, with air between the two.
+    std::vector<std::vector<PlanPolygon>> bands;
 
     void Add(const RoofPolygon& r) {
         Piece p;
@@ -368,10 +373,116 @@ struct RoofEnvelope {
         outlines.push_back({p.plan, p.plane.Plane()});
         pieces.push_back(std::move(p));
     }
+    // Finds the pieces' overhang bands against `walls` (SoffitWalls): along
+    // each outer edge of a piece (no other piece beside it, not a level top
+    // edge: an eave or a verge), the strip out to the nearest wall parallel
+    // to it inside the piece, no farther in than MaxOverhang, over the
+    // stretch that wall stands along (its corners as deep as it stands, as
+    // the soffits turn them: SoffitCutOf).
+    void FindBands(const std::vector<std::array<double, 4>>& walls) {
+        constexpr double MaxOverhang = 96;  // canvas units: two modules
+        constexpr double Tolerance = 1.5;
+        bands.assign(pieces.size(), {});
+        // Another piece joining the edge: along it, on its outer side, at
+        // its height there (a face's pieces, the face beyond a hip).
+        const auto beside = [&](size_t self, const std::array<double, 2>& p, const std::array<double, 2>& q,
+                                std::array<double, 2> out) {
+            const std::array<double, 2> mid{(p[0] + q[0]) / 2, (p[1] + q[1]) / 2};
+            const double z = pieces[self].plane(mid[0], mid[1]);
+            for (size_t j = 0; j < pieces.size(); ++j) {
+                if (j == self) continue;
+                const PlanPolygon& o = pieces[j].plan;
+                if (std::abs(pieces[j].plane(mid[0], mid[1]) - z) > 5) continue;
+                std::array<double, 2> c{0, 0};
+                for (const auto& v : o) c[0] += v[0] / double(o.size()), c[1] += v[1] / double(o.size());
+                if (out[0] * (c[0] - mid[0]) + out[1] * (c[1] - mid[1]) <= 0) continue;
+                for (size_t k = 0; k < o.size(); ++k) {
+                    const auto& a = o[k];
+                    const auto& b = o[(k + 1) % o.size()];
+                    const double dx = b[0] - a[0], dy = b[1] - a[1], len = std::hypot(dx, dy);
+                    if (len < 1) continue;
+                    const double t = ((mid[0] - a[0]) * dx + (mid[1] - a[1]) * dy) / len;
+                    const double off = std::abs((mid[0] - a[0]) * dy - (mid[1] - a[1]) * dx) / len;
+                    const double across = std::abs((q[0] - p[0]) * dy - (q[1] - p[1]) * dx) / len;  // not parallel
+                    if (off < Tolerance && across < Tolerance && t > -Tolerance && t < len + Tolerance) return true;
+                }
+            }
+            return false;
+        };
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const Piece& b = pieces[i];
+            const size_t n = b.plan.size();
+            if (n < 3) continue;
+            const double top = *std::max_element(b.z.begin(), b.z.end());
+            std::array<double, 2> inner{0, 0};
+            for (const auto& c : b.plan) inner[0] += c[0] / double(n), inner[1] += c[1] / double(n);
+            for (size_t k = 0; k < n; ++k) {
+                const size_t l = (k + 1) % n;
+                const auto& p = b.plan[k];
+                const auto& q = b.plan[l];
+                if (std::abs(b.z[k] - b.z[l]) < 1 && b.z[k] > top - 1) continue;  // a ridge or high edge
+                const double dx = q[0] - p[0], dy = q[1] - p[1], len = std::hypot(dx, dy);
+                if (len < 1) continue;
+                const double ux = dx / len, uy = dy / len;
+                double nx = -uy, ny = ux;
+                if (nx * (inner[0] - p[0]) + ny * (inner[1] - p[1]) < 0) nx = -nx, ny = -ny;
+                if (beside(i, p, q, {-nx, -ny})) continue;
+                // The walls along the edge inside it: distance in, stretch along.
+                struct Along {
+                    double a, from, to;
+                };
+                std::vector<Along> along;
+                for (const auto& w : walls) {
+                    const double d1 = nx * (w[0] - p[0]) + ny * (w[1] - p[1]), d2 = nx * (w[2] - p[0]) + ny * (w[3] - p[1]);
+                    if (std::abs(d1 - d2) > Tolerance) continue;
+                    const double a = (d1 + d2) / 2;
+                    if (a <= Tolerance || a > MaxOverhang + Tolerance) continue;
+                    const double t1 = ux * (w[0] - p[0]) + uy * (w[1] - p[1]), t2 = ux * (w[2] - p[0]) + uy * (w[3] - p[1]);
+                    // Standing along the edge itself, a tenth of it at least.
+                    if (std::min(len, std::max(t1, t2)) - std::max(0.0, std::min(t1, t2)) < len / 10) continue;
+                    const double from = std::max(0.0, std::min(t1, t2) - a), to = std::min(len, std::max(t1, t2) + a);
+                    along.push_back({a, from, to});
+                }
+                for (const Along& w : along) {
+                    // A wall farther in than another along the same stretch
+                    // stands inside the block.
+                    bool nearer = false;
+                    for (const Along& v : along)
+                        nearer = nearer || (v.a < w.a - Tolerance && v.from < w.to - Tolerance && v.to > w.from + Tolerance);
+                    if (nearer) continue;
+                    const auto at = [&](double t, double d) {
+                        return std::array<double, 2>{p[0] + ux * t + nx * d, p[1] + uy * t + ny * d};
+                    };
+                    bands[i].push_back({at(w.from, -1), at(w.to, -1), at(w.to, w.a), at(w.from, w.a)});
+                }
+            }
+        }
+    }
+    // Whether the plane of the piece `b` runs lower than `own` (the plane
+    // of the piece `self`) anywhere over the two pieces' common part, or
+    // less than a slab's thickness over it in the middle of a part: the two
+    // roofs meet there, with no air between them throughout.
+    bool Cross(const PiecePlane& own, int self, const Piece& b) const {
+        constexpr double Touch = 5, Slab = 150;  // mm
+        if (self < 0 || size_t(self) >= pieces.size()) return true;
+        for (const auto& q : shared::geometry::ConvexPartsInside(b.plan, pieces[size_t(self)].plan, 0.5)) {
+            double cx = 0, cy = 0;
+            for (const auto& v : q) {
+                if (b.plane(v[0], v[1]) - own(v[0], v[1]) < -Touch) return true;
+                cx += v[0] / double(q.size()), cy += v[1] / double(q.size());
+            }
+            if (b.plane(cx, cy) - own(cx, cy) < Slab) return true;
+        }
+        return false;
+    }
     // The parts of the other pieces that lie higher than `own` (the plane of
     // the piece `self`, or of a whole face with -1, which no piece of the
     // same plane cuts) over the extent lx..hx, ly..hy. Each part is convex.
-    std::vector<PlanPolygon> Above(const PiecePlane& own, int self, double lx, double ly, double hx, double hy) const {
+    // With `inBlock`, a higher piece's overhang bands are not counted where
+    // there is air between the two (Cross): the lower piece runs on under
+    // them to the wall.
+    std::vector<PlanPolygon> Above(const PiecePlane& own, int self, double lx, double ly, double hx, double hy,
+                                   bool inBlock = false) const {
         std::vector<PlanPolygon> out;
         constexpr double Level = 1;  // mm: nearer than this, one plane
         for (size_t j = 0; j < pieces.size(); ++j) {
@@ -399,7 +510,15 @@ struct RoofEnvelope {
             double most = 0;
             for (const double u : up) most = std::max(most, u);
             if (!level && most < Level) continue;
-            if (part.size() >= 3 && std::abs(shared::geometry::SignedArea(part)) > 1e-3) out.push_back(std::move(part));
+            if (part.size() < 3 || std::abs(shared::geometry::SignedArea(part)) <= 1e-3) continue;
+            // On one plane the two are one roof, overhang or not; and where
+            // the two planes cross over the piece (a valley between them),
+            // the roofs meet there, the lower one cut at the higher.
+            if (inBlock && !level && j < bands.size() && !bands[j].empty() && !Cross(own, self, b)) {
+                for (auto& q : shared::geometry::ConvexPartsOutside(part, bands[j], 0.5)) out.push_back(std::move(q));
+                continue;
+            }
+            out.push_back(std::move(part));
         }
         return out;
     }
@@ -461,27 +580,72 @@ struct RoofEnvelope {
     }
     // The stretches (parts of 0..1) of the roof line a-b (canvas units, mm)
     // that lie under a piece higher than the line, in order and joined.
-    std::vector<std::pair<double, double>> Hidden(const std::array<double, 3>& a, const std::array<double, 3>& b) const {
+    // With `capped` (the line's cap asked about), also where it runs along
+    // the outline of pieces higher than it on both its sides (under the
+    // ridge of a higher roof), and where a piece's plane passes through the
+    // line inside its outline: a lower roof's ridge run on under a higher
+    // roof whose face there lies in the plane of the ridge's other face (the
+    // two one plane there) is no line of the roof as it stands.
+    std::vector<std::pair<double, double>> Hidden(const std::array<double, 3>& a, const std::array<double, 3>& b,
+                                                  bool capped = false) const {
         constexpr double Level = 5;  // mm
-        std::vector<std::pair<double, double>> in;
-        const double dx = b[0] - a[0], dy = b[1] - a[1];
-        for (const Piece& q : pieces) {
-            if (q.plan.size() < 3) continue;
-            if (std::max(a[0], b[0]) <= q.lx || std::min(a[0], b[0]) >= q.hx || std::max(a[1], b[1]) <= q.ly ||
-                std::min(a[1], b[1]) >= q.hy)
-                continue;
-            // Strictly inside by a hundredth of a unit.
-            double t0 = 0, t1 = 1;
-            if (!ClipToConvex(q.plan, a, dx, dy, 0.01, false, t0, t1)) continue;
-            const auto up = [&](double t) {
-                return q.plane(a[0] + t * dx, a[1] + t * dy) - (a[2] + t * (b[2] - a[2])) - Level;
-            };
-            const double u0 = up(t0), u1 = up(t1);
-            if (u0 <= 0 && u1 <= 0) continue;
-            double h0 = t0, h1 = t1;
-            if (u0 <= 0) h0 = t0 + (t1 - t0) * u0 / (u0 - u1);
-            else if (u1 <= 0) h1 = t0 + (t1 - t0) * u0 / (u0 - u1);
-            if (h1 - h0 > 1e-9) in.push_back({h0, h1});
+        const double dx = b[0] - a[0], dy = b[1] - a[1], length = std::hypot(dx, dy);
+        // No other piece's plane higher than the piece's own at (x, y): the
+        // piece is the roof there.
+        const auto topAt = [&](const Piece& q, double x, double y) {
+            for (const Piece& r : pieces)
+                if (&r != &q && r.plan.size() >= 3 && InPlan(r.plan, x, y) && r.plane(x, y) > q.plane(x, y) + 1) return false;
+            return true;
+        };
+        // The stretches of the line moved `side` units across it strictly
+        // inside a piece (by a hundredth of a unit) whose plane lies over
+        // the line by more than `level` mm, `least` long at least (parts).
+        const auto under = [&](double side, double level, double least) {
+            std::vector<std::pair<double, double>> in;
+            const std::array<double, 3> s{a[0] - dy / length * side, a[1] + dx / length * side, a[2]};
+            for (const Piece& q : pieces) {
+                if (q.plan.size() < 3) continue;
+                if (std::max(s[0], s[0] + dx) <= q.lx || std::min(s[0], s[0] + dx) >= q.hx ||
+                    std::max(s[1], s[1] + dy) <= q.ly || std::min(s[1], s[1] + dy) >= q.hy)
+                    continue;
+                double t0 = 0, t1 = 1;
+                if (!ClipToConvex(q.plan, s, dx, dy, 0.01, false, t0, t1)) continue;
+                const auto up = [&](double t) {
+                    return q.plane(s[0] + t * dx, s[1] + t * dy) - (a[2] + t * (b[2] - a[2])) - level;
+                };
+                const double u0 = up(t0), u1 = up(t1);
+                if (u0 <= 0 && u1 <= 0) continue;
+                double h0 = t0, h1 = t1;
+                if (u0 <= 0) h0 = t0 + (t1 - t0) * u0 / (u0 - u1);
+                else if (u1 <= 0) h1 = t0 + (t1 - t0) * u0 / (u0 - u1);
+                if (h1 - h0 <= least) continue;
+                // A plane through the line is the roof over it only where
+                // it is the roof on both sides of it.
+                if (level < 0) {
+                    const double t = (h0 + h1) / 2, x = a[0] + t * dx, y = a[1] + t * dy;
+                    const double nx = -dy / length * 2, ny = dx / length * 2;  // two units across
+                    if (!topAt(q, x + nx, y + ny) || !topAt(q, x - nx, y - ny)) continue;
+                }
+                in.push_back({h0, h1});
+            }
+            std::sort(in.begin(), in.end());
+            std::vector<std::pair<double, double>> out;
+            for (const auto& h : in) {
+                if (!out.empty() && h.first <= out.back().second + 1e-9) out.back().second = std::max(out.back().second, h.second);
+                else out.push_back(h);
+            }
+            return out;
+        };
+        if (length <= 0) return {};
+        std::vector<std::pair<double, double>> in = under(0, Level, 1e-9);
+        if (capped) {
+            // Half a unit at least: not a piece the line only touches.
+            const double least = 0.5 / length;
+            const auto left = under(0.05, Level, least), right = under(-0.05, Level, least);
+            for (const auto& [l0, l1] : left)
+                for (const auto& [r0, r1] : right)
+                    if (std::min(l1, r1) - std::max(l0, r0) > least) in.push_back({std::max(l0, r0), std::min(l1, r1)});
+            for (const auto& h : under(0, -Level, least)) in.push_back(h);
         }
         std::sort(in.begin(), in.end());
         std::vector<std::pair<double, double>> out;
@@ -730,7 +894,7 @@ void RoofPieceSlab(SceneModel& s, const Place& at, RoofPolygon& r, int floor, co
         double lx = plan[0][0], hx = lx, ly = plan[0][1], hy = ly;
         for (const auto& c : plan)
             lx = std::min(lx, c[0]), hx = std::max(hx, c[0]), ly = std::min(ly, c[1]), hy = std::max(hy, c[1]);
-        const auto above = envelope.Above(plane, self, lx, ly, hx, hy);
+        const auto above = envelope.Above(plane, self, lx, ly, hx, hy, true);
         if (!above.empty()) open = shared::geometry::ConvexPartsOutside(plan, above, 0.5);
     }
     // Each open part's plane: the piece's own, or a lower neighbour's where
@@ -962,7 +1126,10 @@ void CapsOf(SceneModel& s, const CgModel& m, int F, const RoofEnvelope* envelope
         std::vector<std::pair<double, double>> underRoof, cut;
         if (envelope) {
             const std::array<double, 3> a{double(ex1), double(ey1), double(ez1)}, b{double(ex2), double(ey2), double(ez2)};
-            underRoof = envelope->Hidden(a, b);
+            // A roof-plan line lying in a face of another roof (inside its
+            // outline) runs in under that face there; a corner's hip is the
+            // line where its two planes meet, over the piece it turns.
+            underRoof = envelope->Hidden(a, b, i <= count);
             cut = underRoof;
             if (i <= count && !envelope->turned.empty()) {
                 for (const auto& h : envelope->Turned(a, b)) cut.push_back(h);
@@ -1688,6 +1855,7 @@ void Yane(SceneModel& s, CgModel& m, const BuildProgress& progress, const std::f
                                 }};
         TraceRoofFaces(records, n, F, m.ModuleSize, step,
                        [&](const RoofPolygon& face) { RoofFaceSplit(face, F, sink); });
+        envelope.FindBands(SoffitWalls(m, F));
         int self = 0;
         for (auto& [band, poly] : traced) {
             if (band) RoofEdgeBand(s, at, poly, F, over, handRidges, envelope);

@@ -640,5 +640,48 @@ TEST(RoofReader, LowEdgesAndValleysAsTheRoofStands) {
     for (const auto& c : cases) EXPECT_EQ(ReadAbout(c.slabs, c.line), c.said) << c.what;
 }
 
+// The reader's roof area (m²) over the slabs.
+double ReadArea(const std::vector<Slab>& slabs) {
+    QTemporaryDir dir;
+    const QString dxf = dir.filePath(QStringLiteral("roof.dxf"));
+    testing_support::WriteAll(dxf, SlabsDxf(slabs));
+    for (const QString& out : RunScript(QStringLiteral("matrix/tests/roof_faces.py"), {dxf, QStringLiteral("1820"), QStringLiteral("0"), QStringLiteral("0")}))
+        if (out.startsWith(QLatin1String("area "))) return out.mid(5).toDouble();
+    return -1;
+}
+
+// A lower gable (pitch 10/10, eaves 3000 mm on y 0 and -1000, ridge on y
+// -500) with a higher slab over its west end (x -200 .. 300): a roof of
+// its storey (eaves 1100 mm higher: the lower roof runs on under its
+// overhang) hides what lies under it, the ridge there no ridge and that
+// slab counted once; a roof a storey higher (eaves 3100 mm higher) hides
+// nothing, what lies under its eaves is roof.
+TEST(RoofReader, ARoofOfItsStoreyOverALowerOneHidesItAStoreyHigherNone) {
+    const double rise = 500 * 1820.0 / 960, unit = 1.82 / 960;
+    const Slab north{{{{0, 0, 3000}, {1000, 0, 3000}, {1000, -500, 3000 + rise}, {0, -500, 3000 + rise}}}};
+    const Slab south{{{{0, -500, 3000 + rise}, {1000, -500, 3000 + rise}, {1000, -1000, 3000}, {0, -1000, 3000}}}};
+    const auto over = [](double eaves) {
+        return Slab{{{{300, 200, eaves}, {300, -1200, eaves}, {-200, -1200, eaves + 200}, {-200, 200, eaves + 200}}}};
+    };
+    // The slabs' sloped areas (m²): the gable's faces at 10/10, the higher
+    // slab rising 200 mm over 500 units.
+    const double face = 1000 * 500 * unit * unit * std::sqrt(2.0);
+    const double upper = 500 * 1400 * unit * unit * std::hypot(1.0, 200 / (500 * 1820.0 / 960));
+    const struct {
+        const char* what;
+        double eaves;
+        std::array<double, 4> ridge;  // the gable's ridge as the reader finds it
+        double area;
+    } cases[] = {
+        {"a roof of its storey over it", 4100, {300, -500, 1000, -500}, 2 * face * 0.7 + upper},
+        {"a roof a storey higher over it", 6100, {0, -500, 1000, -500}, 2 * face + upper},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Slab> slabs{north, south, over(c.eaves)};
+        EXPECT_EQ(ReadAbout(slabs, c.ridge), std::vector<std::string>{"crease 3"}) << c.what;
+        EXPECT_NEAR(ReadArea(slabs), c.area, 0.01) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace matrix

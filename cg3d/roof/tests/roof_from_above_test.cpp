@@ -23,7 +23,10 @@
 #include "design/testing/turned_listing.h"
 #include "tools/projgen/house_gen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 using namespace cg3d;
 using testing_support::SourceFile;
@@ -217,9 +220,14 @@ TEST_F(RoofFromAbove, OverlappingRoofsAreBuiltAsTheyStand) {
 // A hip-gable roof entered face by face over a lower wing's hip roof run in
 // under its south side (structure/roof_framing/roof_data/tests/fixtures/
 // hip_gable_over_wing.txt): the six-corner long face at y -480, which is not
-// convex, is the roof over most of where they overlap. Built as the roof
-// stands, no point has two roofs over it, and the area is the roof data's:
-// by hand 9.10 x 7.28 m² x √1.25 + 5.46 x 5.005 m² x √1.09 = 102.60 m².
+// convex, is the roof over most of where they overlap. Over the main
+// block (its walls x 0 .. 3840, y 0 .. 2880) no point has two roofs over it;
+// under the main roof's overhang (its south eave's strip y -480 .. 0, and
+// its east eave's x 3840 .. 4320, over the wing's y 0 .. 240) the wing's
+// roof runs on beneath, air between. Every slab counted once: the roof
+// data's 9.10 x 7.28 m² x √1.25 + 5.46 x 5.005 m² x √1.09 = 102.60 m², and
+// the wing's slab under the overhang, (2880 x 480 + 480 x 240) units² x
+// (1.82 / 960)² x √1.09 = 5.62 m².
 TEST_F(RoofFromAbove, AHipGableRoofsLongFaceOverALowerWing) {
     projgen::GenerateProject(
         SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/hip_gable_over_wing.txt")),
@@ -227,8 +235,13 @@ TEST_F(RoofFromAbove, AHipGableRoofsLongFaceOverALowerWing) {
     ASSERT_TRUE(Build(QStringLiteral("HGWING")));
     const Looked roof = Look(Grid(-480, -480, 4320, 3360) + Grid(1440, -3120, 4320, -480), 1500, 6000);
     EXPECT_EQ(roof.open, 0) << roof.errors.toStdString();
-    EXPECT_EQ(roof.twice, 0) << roof.errors.toStdString();
-    EXPECT_NEAR(roof.area, 9.1 * 7.28 * std::sqrt(1.25) + 5.46 * 5.005 * std::sqrt(1.09), 0.05);
+    const double k = (1.82 / 960) * (1.82 / 960);
+    EXPECT_NEAR(roof.area,
+                9.1 * 7.28 * std::sqrt(1.25) + 5.46 * 5.005 * std::sqrt(1.09) +
+                    (2880.0 * 480 + 480.0 * 240) * k * std::sqrt(1.09),
+                0.05);
+    EXPECT_EQ(Look(Grid(0, 0, 3840, 2880), 1500, 6000).twice, 0);
+    EXPECT_EQ(Look(Grid(1440, -480, 4320, 0), 1500, 6000).twice, 120 * 20);
 }
 
 // The same house with its caps: a hip is capped exactly along what of it
@@ -425,4 +438,118 @@ TEST_F(RoofFromAbove, LeanTosTurningACornerOnAHipCapTheHipNotTheHighEdge) {
             EXPECT_GT(band[0].second, 0.98);
         }
     }
+}
+
+// A gable (pitch 5 in 10, eaves 3000 mm over x -480 .. 5280, y -480 ..
+// 3360, ridge 4820 mm on y 1440; walls x 0 .. 4800, y 0 .. 2880) whose east
+// verge overhangs a lower gable wing entered from the main wall to its own
+// verge at x 8160, the house turned a quarter at a time:
+// - a low wing (walls y 960 .. 1920, eaves 2100 mm over y 480 .. 2400,
+//   ridge 3010 mm on y 1440): under the verge's strip (x 4800 .. 5280) the
+//   main roof stands 900 mm and more over the wing's, with air between;
+// - a wing whose south face lies in the main roof's south face (walls y
+//   1920 .. 2880, eaves 3000 mm over y 1440 .. 3360, ridge 3910 mm on y
+//   2400): its north face runs on under the main roof, which its ridge
+//   meets along the strip.
+// The wing's roof runs on under the verge to the main wall, no slot open
+// across the wing, each slab once; its ridge is capped from where it comes
+// out from under the verge (480 / 3360 of it) to its own verge, no cap under
+// the main roof. By hand the low wing's roof is 3360 x 1920 units² x (1.82 /
+// 960)² x √1.25 = 25.94 m², the main roof's 5760 x 3840 units² at the same
+// pitch = 88.94 m².
+TEST_F(RoofFromAbove, ALowerWingRunsOnUnderAHigherGablesVergeToItsWall) {
+    const struct Wing {
+        const char* what;
+        int wallY1, wallY2, eaveY1, ridgeY, eaveY2, eave, ridge;  // plan units, mm
+    } wings[] = {
+        {"a low wing", 960, 1920, 480, 1440, 2400, 2100, 3010},
+        {"a wing in the main roof's south face", 1920, 2880, 1440, 2400, 3360, 3000, 3910},
+    };
+    for (const Wing& w : wings)
+        for (int turn = 0; turn < 4; ++turn) {
+            SCOPED_TRACE(QStringLiteral("%1, turned %2 quarters").arg(QLatin1String(w.what)).arg(turn).toStdString());
+            const auto turned = [turn](int x, int y) {
+                for (int k = 0; k < turn; ++k) std::tie(x, y) = std::pair{-y, x};
+                return std::pair{x, y};
+            };
+            const auto pt = [&](int x, int y) {
+                const auto [a, b] = turned(x, y);
+                return QByteArray::number(a) + ' ' + QByteArray::number(b);
+            };
+            const auto room = [&](int x1, int y1, int x2, int y2, int kind) {
+                const auto [a1, b1] = turned(x1, y1);
+                const auto [a2, b2] = turned(x2, y2);
+                return "room " + QByteArray::number(std::min(a1, a2)) + ' ' + QByteArray::number(std::min(b1, b2)) + ' ' +
+                       QByteArray::number(std::max(a1, a2)) + ' ' + QByteArray::number(std::max(b1, b2)) + ' ' +
+                       QByteArray::number(kind) + '\n';
+            };
+            const auto wall = [&](int x1, int y1, int x2, int y2) { return "wall " + pt(x1, y1) + ' ' + pt(x2, y2) + '\n'; };
+            // One roof line: its ends (x, y, height) and kind (an eave 910 deep).
+            const auto line = [&](std::array<int, 3> a, std::array<int, 3> b, int kind) {
+                return "roof " + pt(a[0], a[1]) + ' ' + QByteArray::number(a[2]) + ' ' + pt(b[0], b[1]) + ' ' +
+                       QByteArray::number(b[2]) + ' ' + QByteArray::number(kind) + (kind == 1 ? " 910\n" : "\n");
+            };
+            QByteArray text = "code OVERHG\nplace 0 0\nmodule 1820\nfloors 1\nfoundation 500\neaves 3000\n\nfloor 1\n";
+            text += room(0, 0, 4800, 2880, 5) + room(4800, w.wallY1, 7680, w.wallY2, 2);
+            text += wall(0, 0, 4800, 0) + wall(4800, 0, 4800, 2880) + wall(4800, 2880, 0, 2880) + wall(0, 2880, 0, 0);
+            text += wall(4800, w.wallY1, 7680, w.wallY1) + wall(7680, w.wallY1, 7680, w.wallY2) + wall(7680, w.wallY2, 4800, w.wallY2);
+            text += "face 1\n" + line({-480, -480, 3000}, {5280, -480, 3000}, 1) + line({5280, -480, 3000}, {5280, 1440, 4820}, 2) +
+                    line({5280, 1440, 4820}, {-480, 1440, 4820}, 3) + line({-480, 1440, 4820}, {-480, -480, 3000}, 2);
+            text += "face 2\n" + line({5280, 3360, 3000}, {-480, 3360, 3000}, 1) + line({-480, 3360, 3000}, {-480, 1440, 4820}, 2) +
+                    line({-480, 1440, 4820}, {5280, 1440, 4820}, 3) + line({5280, 1440, 4820}, {5280, 3360, 3000}, 2);
+            const std::array<int, 3> eave1a{4800, w.eaveY1, w.eave}, eave1b{8160, w.eaveY1, w.eave};
+            const std::array<int, 3> ridgeA{4800, w.ridgeY, w.ridge}, ridgeB{8160, w.ridgeY, w.ridge};
+            const std::array<int, 3> eave2a{4800, w.eaveY2, w.eave}, eave2b{8160, w.eaveY2, w.eave};
+            text += "face 3\n" + line(eave1a, eave1b, 1) + line(eave1b, ridgeB, 2) + line(ridgeB, ridgeA, 3) + line(ridgeA, eave1a, 6);
+            text += "face 4\n" + line(eave2b, eave2a, 1) + line(eave2a, ridgeA, 6) + line(ridgeA, ridgeB, 3) + line(ridgeB, eave2b, 2);
+            const QString file = pf.file(QStringLiteral("overhang.txt"));
+            testing_support::WriteAll(file, text);
+            projgen::GenerateProject(file, pf.dataPath());
+            ASSERT_TRUE(Build(QStringLiteral("OVERHG")));
+            // Points 24 units apart a little inside the box, turned with the house.
+            const auto grid = [&](int x1, int y1, int x2, int y2) {
+                QByteArray t;
+                for (int x = x1 + 12; x < x2; x += 24)
+                    for (int y = y1 + 12; y < y2; y += 24) t += pt(x, y) + '\n';
+                return t;
+            };
+            const double unit = 1.82 / 960, slope = std::sqrt(1.25);
+            // The faces wholly between the heights count (mm): the wing's,
+            // or the main roof's.
+            const double wingLow = w.eave - 300, wingHigh = w.ridge + 300;
+            const bool low = w.ridge < 3500;
+            const struct Case {
+                const char* what;
+                std::array<int, 4> box;
+                double low, high;  // mm
+                bool once;         // no point with two roofs over it
+                double area;       // m², or none
+            } cases[] = {
+                {"the wing's roof under the verge", {4800, w.eaveY1, 5280, low ? w.eaveY2 : w.ridgeY}, wingLow, wingHigh, true, -1},
+                {"the wing's roof past the verge", {5280, w.eaveY1, 8160, w.eaveY2}, wingLow, wingHigh, true, -1},
+                {"the wing's roof", {4800, w.eaveY1, 8160, w.eaveY2}, wingLow, wingHigh, true,
+                 low ? 3360.0 * 1920 * unit * unit * slope : -1},
+                {"the main roof", {-480, -480, 5280, 3360}, 2900, 6000, low, low ? 5760.0 * 3840 * unit * unit * slope : -1},
+            };
+            for (const Case& c : cases) {
+                // The wing's roof whole where its south face is the main
+                // roof's beside the verge.
+                if (!low && c.box[0] == 4800 && c.box[3] == w.eaveY2) continue;
+                SCOPED_TRACE(c.what);
+                const Looked roof = Look(grid(c.box[0], c.box[1], c.box[2], c.box[3]), c.low, c.high);
+                EXPECT_EQ(roof.open, 0) << roof.errors.toStdString();
+                if (c.once) EXPECT_EQ(roof.twice, 0) << roof.errors.toStdString();
+                if (c.area > 0) EXPECT_NEAR(roof.area, c.area, 0.05);
+            }
+            // The wing's ridge cap, from where the ridge comes out from
+            // under the verge to its own verge.
+            ASSERT_TRUE(Build(QStringLiteral("OVERHG"), true));
+            QString errors;
+            const auto [r1x, r1y] = turned(ridgeA[0], ridgeA[1]);
+            const auto [r2x, r2y] = turned(ridgeB[0], ridgeB[1]);
+            const auto capped = Capped({double(r1x), double(r1y), double(w.ridge), double(r2x), double(r2y), double(w.ridge)}, errors);
+            ASSERT_EQ(capped.size(), 1u) << errors.toStdString();
+            EXPECT_NEAR(capped[0].first, 480.0 / 3360, 0.01);
+            EXPECT_GT(capped[0].second, 0.98);
+        }
 }
