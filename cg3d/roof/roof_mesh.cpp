@@ -1197,8 +1197,12 @@ void CapsOf(SceneModel& s, const CgModel& m, int F, const RoofEnvelope* envelope
                 }
                 return false;
             };
-            const bool joined1 = atWall1 || z1 > z2 || sharedEnd(x1, y1, z1);
-            const bool joined2 = atWall2 || z2 > z1 || sharedEnd(x2, y2, z2);
+            // A corner's hip (past the roof-plan lines) has no twin record
+            // at its foot, but its foot is the eaves' corner: joined there
+            // as an ordinary hip's foot is.
+            const bool cornerHip = i > count;
+            const bool joined1 = atWall1 || z1 > z2 || cornerHip || sharedEnd(x1, y1, z1);
+            const bool joined2 = atWall2 || z2 > z1 || cornerHip || sharedEnd(x2, y2, z2);
             int16_t H1 = z1, H2 = z2;
             // Trims a free end (a, b, za) 10 units into the line towards (c, d, zc).
             const auto trim = [](int16_t& a, int16_t& b, int16_t& za, int16_t& H, int16_t c, int16_t d, int16_t zc) {

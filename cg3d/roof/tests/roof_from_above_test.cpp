@@ -421,10 +421,11 @@ TEST_F(RoofFromAbove, LeanTosTurningACornerOnAHipCapTheHipNotTheHighEdge) {
             SCOPED_TRACE(testing::Message() << "hip from (" << hip[0] << ", " << hip[1] << ")");
             const auto capped = Capped(turned(hip, turns), errors);
             ASSERT_EQ(capped.size(), 1u) << errors.toStdString();
-            // From within 5 % of the foot (the cap's end there is trimmed
-            // in and blocked; 4.2 % as built) to where the cap, its width
-            // either side, clears floor 2's walls at their corner.
-            EXPECT_LT(capped[0].first, 0.05);
+            // From the foot (the eaves' corner, joined as an ordinary
+            // hip's foot is, not trimmed in as a free end) to where the
+            // cap, its width either side, clears floor 2's walls at their
+            // corner.
+            EXPECT_LT(capped[0].first, 0.01);
             EXPECT_GT(capped[0].second, 0.98);
         }
         // The outer sides south of y 960 are the side lean-tos' eaves: their
