@@ -322,6 +322,49 @@ void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, b
     }
 }
 
+// Whether a wall line of the storey above `floor` crosses the plan point
+// (canvas units, y negated) within `reach` canvas units of it: the end of
+// a carried stretch where that storey's wall across it stands on the wall.
+bool UpperWallAcross(const CgModel& m, int floor, float x, float y, double reach) {
+    const int above = floor + 1;
+    if (floor < 1 || above > m.floors() || above > MaxFloors) return false;
+    const auto& t = m.PlanElementTable;
+    const double px = double(x) * 10, py = -double(y) * 10, r = reach * 10;
+    for (int e = 1; e < m.planNext[size_t(above)]; ++e) {
+        if (!shared::geometry::UpperStorey::WallElement(t(5, above, e))) continue;
+        const double ax = t(1, above, e), ay = t(2, above, e), ex = t(3, above, e) - ax, ey = t(4, above, e) - ay;
+        const double l2 = ex * ex + ey * ey;
+        if (l2 == 0) continue;
+        const double s = std::clamp(((px - ax) * ex + (py - ay) * ey) / l2, 0.0, 1.0);
+        if (std::hypot(px - ax - s * ex, py - ay - s * ey) <= r) return true;
+    }
+    return false;
+}
+
+// Where a stretch the storey above stands over meets one under a lower roof
+// of the wall's own storey (a ベランダ's edge over the wall, a lean-to
+// beyond it), the carried piece, up to the storey top, would stand over the
+// lower roof by the half wall its box reaches past its end: it ends at the
+// junction instead, and the roofed piece closes the wall under its roof.
+// Where a wall of the storey above crosses the junction, it stands on the
+// carried piece's end, which keeps it. Heights in mm over the floor, as the
+// pieces' roof heights less `below`.
+void StopCarriedPiecesOverLowerRoofs(const CgModel& m, int floor, std::vector<RoofPiece>& pieces, double storeyMm,
+                                     double below) {
+    constexpr double kStep = 50;
+    for (size_t k = 0; k + 1 < pieces.size(); ++k) {
+        RoofPiece& a = pieces[k];
+        RoofPiece& b = pieces[k + 1];
+        if (a.f.carried == b.f.carried) continue;
+        RoofPiece& c = a.f.carried ? a : b;
+        const double r = a.f.carried ? b.r1 : a.r2;  // the roof over the junction
+        if (r == 0 || r - below >= storeyMm - kStep) continue;
+        const float jx = a.f.carried ? c.f.x2 : c.f.x1, jy = a.f.carried ? c.f.y2 : c.f.y1;
+        if (UpperWallAcross(m, floor, jx, jy, double(c.f.T))) continue;
+        PullEnd(c, !a.f.carried, double(c.f.T) - 1);
+    }
+}
+
 // RoofPiecesUnder with `carrying`: the stretches of the wall that the storey
 // above stands over are pieces of their own, handed on marked carried with
 // no roof over their ends; the others are cut to the roof as before.
@@ -336,6 +379,7 @@ void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool g
                                                 -double(f.y2) * 10);
         if (!spans.empty()) {
             const float x1 = f.x1, y1 = f.y1, dx = f.x2 - f.x1, dy = f.y2 - f.y1;
+            std::vector<RoofPiece> pieces;
             const auto sub = [&](double a, double b, bool over) {
                 if (b - a <= 1e-9) return;
                 WallFrame g = f;
@@ -343,12 +387,20 @@ void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool g
                 if (b < 1) g.x2 = float(x1 + dx * b), g.y2 = float(y1 + dy * b);
                 if (over) {
                     g.carried = true;
-                    piece(static_cast<const WallFrame&>(g), 0.0, 0.0);
+                    pieces.push_back({g, 0.0, 0.0});
                 } else {
-                    RoofPiecesUnder(m, floor, g, secondCut, gableCut, outline, piece);
+                    RoofPiecesUnder(m, floor, g, secondCut, gableCut, outline,
+                                    [&](const WallFrame& p, double r1, double r2) { pieces.push_back({p, r1, r2}); });
                 }
             };
             shared::geometry::ForEachStretch(spans, sub);
+            // A slanted wall's pieces are built to their ends only.
+            if (f.x1 == f.x2 || f.y1 == f.y2) {
+                const auto& ps = m.ProjectSettings;
+                const double storeyMm = floor <= 1 ? double(ps[2]) : double(ps[size_t(floor + 1)]) - double(ps[size_t(floor)]);
+                StopCarriedPiecesOverLowerRoofs(m, floor, pieces, storeyMm, floor <= 1 ? 0.0 : double(ps[size_t(floor)]));
+            }
+            for (const RoofPiece& p : pieces) piece(static_cast<const WallFrame&>(p.f), p.r1, p.r2);
             return;
         }
     }
