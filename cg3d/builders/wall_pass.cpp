@@ -341,27 +341,35 @@ bool UpperWallAcross(const CgModel& m, int floor, float x, float y, double reach
     return false;
 }
 
-// Where a stretch the storey above stands over meets one under a lower roof
-// of the wall's own storey (a ベランダ's edge over the wall, a lean-to
-// beyond it), the carried piece, up to the storey top, would stand over the
-// lower roof by the half wall its box reaches past its end: it ends at the
-// junction instead, and the roofed piece closes the wall under its roof.
-// Where a wall of the storey above crosses the junction, it stands on the
-// carried piece's end, which keeps it. Heights in mm over the floor, as the
-// pieces' roof heights less `below`.
-void StopCarriedPiecesOverLowerRoofs(const CgModel& m, int floor, std::vector<RoofPiece>& pieces, double storeyMm,
-                                     double below) {
+// Where a stretch the storey above stands over meets one under a roof of
+// the wall's own storey (a ベランダ's edge over the wall, a lean-to beyond it)
+// and the two pieces' tops differ, the higher of them would stand over the
+// other's side by the half wall its box reaches past its end: the carried
+// piece, up to the storey top, through a lower roof; the roofed piece, up to
+// a roof higher than the storey top, over the floor of the ベランダ. The
+// higher piece ends at the junction instead and the lower one closes the
+// wall there. Where a wall of the storey above crosses the junction, it
+// stands on the carried piece's end and hides the roofed piece's, and both
+// are kept. Heights in mm over the floor, as the pieces' roof heights less
+// `below`.
+void StopCarriedJunctionsAtTheLowerPiece(const CgModel& m, int floor, std::vector<RoofPiece>& pieces, double storeyMm,
+                                         double below) {
     constexpr double kStep = 50;
     for (size_t k = 0; k + 1 < pieces.size(); ++k) {
         RoofPiece& a = pieces[k];
         RoofPiece& b = pieces[k + 1];
         if (a.f.carried == b.f.carried) continue;
         RoofPiece& c = a.f.carried ? a : b;
-        const double r = a.f.carried ? b.r1 : a.r2;  // the roof over the junction
-        if (r == 0 || r - below >= storeyMm - kStep) continue;
+        RoofPiece& r = a.f.carried ? b : a;
+        const double h = (a.f.carried ? b.r1 : a.r2) - below;  // the roof over the junction
+        if (h + below == 0 || std::abs(h - storeyMm) <= kStep) continue;
         const float jx = a.f.carried ? c.f.x2 : c.f.x1, jy = a.f.carried ? c.f.y2 : c.f.y1;
         if (UpperWallAcross(m, floor, jx, jy, double(c.f.T))) continue;
-        PullEnd(c, !a.f.carried, double(c.f.T) - 1);
+        // The carried piece pulled back to end its box a unit past the
+        // junction, under the roof beside it; the roofed one to end its box
+        // at the junction, over the carried stretch's floor.
+        if (h < storeyMm) PullEnd(c, !a.f.carried, double(c.f.T) - 1);
+        else PullEnd(r, a.f.carried, double(r.f.T) - 0.5);
     }
 }
 
@@ -398,7 +406,7 @@ void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool g
             if (f.x1 == f.x2 || f.y1 == f.y2) {
                 const auto& ps = m.ProjectSettings;
                 const double storeyMm = floor <= 1 ? double(ps[2]) : double(ps[size_t(floor + 1)]) - double(ps[size_t(floor)]);
-                StopCarriedPiecesOverLowerRoofs(m, floor, pieces, storeyMm, floor <= 1 ? 0.0 : double(ps[size_t(floor)]));
+                StopCarriedJunctionsAtTheLowerPiece(m, floor, pieces, storeyMm, floor <= 1 ? 0.0 : double(ps[size_t(floor)]));
             }
             for (const RoofPiece& p : pieces) piece(static_cast<const WallFrame&>(p.f), p.r1, p.r2);
             return;
