@@ -407,8 +407,9 @@ namespace {
 // at the edge); else the ベランダ over the north strip 0..2880 x 0..960, the
 // storey over 960..2880 x 960..2880, the lean-to over the west strip 0..960 x
 // 960..2880, its eave along the west wall (lower than the storey top at the
-// edge). Turned a quarter `turns` times.
-QByteArray VerandaBesideALeanTo(int turns, bool high) {
+// edge). `window`: with `high`, the west wall drawn in three, a window in
+// it from 1440 to the ベランダ's edge. Turned a quarter `turns` times.
+QByteArray VerandaBesideALeanTo(int turns, bool high, bool window) {
     const auto at = [&](int x, int y) {
         for (int i = 0; i < turns; ++i) std::tie(x, y) = std::pair{2880 - y, x};
         return std::pair{x, y};
@@ -436,7 +437,16 @@ QByteArray VerandaBesideALeanTo(int turns, bool high) {
              QByteArray::number(z2) + ' ' + QByteArray::number(kind) + '\n';
     };
     t += "floor 1\nroom " + box(0, 0, 2880, 2880) + " 3\n";
-    walls(0, 0, 2880, 2880);
+    if (window) {
+        t += "wall " + point(0, 0) + ' ' + point(2880, 0) + '\n';
+        t += "wall " + point(2880, 0) + ' ' + point(2880, 2880) + '\n';
+        t += "wall " + point(2880, 2880) + ' ' + point(0, 2880) + '\n';
+        t += "wall " + point(0, 0) + ' ' + point(0, 1440) + '\n';
+        t += "plan " + point(0, 1440) + ' ' + point(0, 1920) + " 2 2002 1100 2000 0\n";
+        t += "wall " + point(0, 1920) + ' ' + point(0, 2880) + '\n';
+    } else {
+        walls(0, 0, 2880, 2880);
+    }
     t += "face 1 3000\n";
     if (high) {
         line(0, 2880, 3000, 2880, 2880, 3000, 1);
@@ -465,37 +475,43 @@ struct VerandaBesideLeanTo : cg3d_testing::SceneFixture {};
 // meeting at the edge the higher ends there rather than standing its half
 // wall past it: the piece up to the storey top through the lean-to's eave
 // (half a wall 500 mm above the eave), the piece up to the lean-to's verge
-// over the ベランダ's floor. Read back from the DXF (ezdxf) and the STL
-// (admesh), each house turned to each direction.
+// over the ベランダ's floor, there or over a window under the ベランダ. Read
+// back from the DXF (ezdxf) and the STL (admesh), each house turned to each
+// direction.
 TEST_F(VerandaBesideLeanTo, TheHigherPieceStopsAtTheVerandasEdge) {
     CgOptions[21] = 0;
     CgOptions[23] = 1;
     struct Probe {
         const char* what;
-        bool high;  // the house
+        int house;  // 0 the eave along the wall, 1 rising to the edge, 2 so with a window
         int y;      // plan units along the west wall (x 0), before turning
         double z;   // mm over the ground: a line across the wall (x -60 .. 60)
         bool hit;
     };
     const Probe probes[] = {
-        {"no wall over the eave just past the ベランダ's edge", false, 975, 3300, false},
-        {"the wall under the ベランダ up to its floor", false, 480, 3400, true},
-        {"the wall under the ベランダ at its edge", false, 950, 3400, true},
-        {"the wall closed under the eave at the ベランダ's edge", false, 965, 2900, true},
-        {"the wall under the lean-to's eave", false, 1500, 2000, true},
-        {"no wall over the ベランダ's floor just short of its edge", true, 1905, 3650, false},
-        {"the wall under the ベランダ up to its floor at its edge", true, 1910, 3400, true},
-        {"the wall under the lean-to's verge at the ベランダ's edge", true, 1935, 3650, true},
-        {"the wall under the verge lower down", true, 2600, 3000, true},
+        {"no wall over the eave just past the ベランダ's edge", 0, 975, 3300, false},
+        {"the wall under the ベランダ up to its floor", 0, 480, 3400, true},
+        {"the wall under the ベランダ at its edge", 0, 950, 3400, true},
+        {"the wall closed under the eave at the ベランダ's edge", 0, 965, 2900, true},
+        {"the wall under the lean-to's eave", 0, 1500, 2000, true},
+        {"no wall over the ベランダ's floor just short of its edge", 1, 1905, 3650, false},
+        {"the wall under the ベランダ up to its floor at its edge", 1, 1910, 3400, true},
+        {"the wall under the lean-to's verge at the ベランダ's edge", 1, 1935, 3650, true},
+        {"the wall under the verge lower down", 1, 2600, 3000, true},
+        {"no wall over the ベランダ's floor over the window's end", 2, 1905, 3650, false},
+        {"the lintel under the ベランダ up to its floor", 2, 1700, 3400, true},
+        {"the wall under the verge beside the window", 2, 1935, 3650, true},
     };
-    for (const bool high : {false, true})
+    for (const int house : {0, 1, 2})
         for (int turns = 0; turns < 4; ++turns) {
-            SCOPED_TRACE(testing::Message() << (high ? "the lean-to rising to the edge" : "the lean-to's eave along the wall")
+            SCOPED_TRACE(testing::Message() << (house == 0 ? "the lean-to's eave along the wall"
+                                                : house == 1 ? "the lean-to rising to the edge"
+                                                             : "the lean-to rising to the edge over a window")
                                             << ", turned " << turns << " quarter(s)");
             scene = SceneModel{};
             model = CgModel{};
             const QString text = pf.file(QStringLiteral("house.txt"));
-            testing_support::WriteAll(text, VerandaBesideALeanTo(turns, high));
+            testing_support::WriteAll(text, VerandaBesideALeanTo(turns, house > 0, house == 2));
             projgen::GenerateProject(text, pf.dataPath());
             CgPlanLoad(model, pf.dataPath(), QStringLiteral("VLT001"), pf.path());
             InstallHousePasses();
@@ -509,7 +525,7 @@ TEST_F(VerandaBesideLeanTo, TheHigherPieceStopsAtTheVerandasEdge) {
             QStringList segs;
             std::vector<const Probe*> asked;
             for (const Probe& p : probes) {
-                if (p.high != high) continue;
+                if (p.house != house) continue;
                 asked.push_back(&p);
                 const auto [ax, ay] = turned(-60, p.y);
                 const auto [bx, by] = turned(60, p.y);
