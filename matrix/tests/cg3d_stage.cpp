@@ -6,6 +6,7 @@
 
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
+#include "cg3d/builders/bay_window.h"
 #include "cg3d/exchange/scene_files.h"
 #include "cg3d/builders/floor_pass.h"
 #include "cg3d/roof/roof_tables.h"
@@ -103,7 +104,10 @@ bool UnderUpperWall(const CgModel& m, int floor, double x, double y) {
     const auto& t = m.PlanElementTable;
     for (int e = 1; e < m.planNext[size_t(floor + 1)]; ++e) {
         const int code = t(5, floor + 1, e), kind = code % 100;
-        if (code == 0 || (code / 100) % 10 == 3 || !(kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11))
+        // A bay window's members stand out beyond the wall; a bay sash no
+        // group collects is a window in it.
+        if (code == 0 || ((code / 100) % 10 == 3 && !LoneBayFitting(m, floor + 1, e)) ||
+            !(kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11))
             continue;
         const double x1 = t(1, floor + 1, e), y1 = t(2, floor + 1, e), x2 = t(3, floor + 1, e), y2 = t(4, floor + 1, e);
         const double len = std::hypot(x2 - x1, y2 - y1);
@@ -537,9 +541,24 @@ void RunCg3d(const House& h, HouseRun& run) {
                         std::tie(lx, ly) = foot(px, pz, false);
                     }
                     if (carriedBeside) {
+                        // Beside the foot on either face: a roof under the
+                        // top on one face only (its edge on the wall's line)
+                        // counts where the other holds no room of the floor
+                        // (a lower roof set against the wall from a porch
+                        // does not).
                         const auto [ox, oy] = foot(v.x, v.z, true);
-                        if (bare(sceneX(ox), sceneZ(oy), base)) out = true, why = "with no roof over the wall";
-                        else out = above(sceneX(ox), sceneZ(oy), base, y);
+                        const float fx = sceneX(ox), fz = sceneZ(oy);
+                        if (bare(fx, fz, base)) {
+                            out = true, why = "with no roof over the wall";
+                        } else {
+                            const double in = double(ps[8]) / 2 * 960 / module + 20;
+                            for (const int side : {1, -1}) {
+                                const bool here = above(fx + side * nx, fz + side * nz, base, y);
+                                const bool there = above(fx - side * nx, fz - side * nz, base, y);
+                                const double rx = ox - side * wy / wl * in, ry = oy + side * wx / wl * in;  // the other face's side
+                                if (here && (there || !Indoors(model, b.floor, rx, ry))) out = true;
+                            }
+                        }
                     } else {
                         out = above(px + nx, pz + nz, base, y) && above(px - nx, pz - nz, base, y);
                     }
