@@ -174,11 +174,15 @@ void StopEndsOverLowerRoofs(std::vector<RoofPiece>& pieces) {
     }
 }
 
-// At the wall's own two ends, where no roof stands past the end but the
-// storey above does (a ベランダ over the opening beside the wall), whose floor
-// the wall carries there, a piece up to a roof well over the storey top
-// would stand its half wall over that floor: it ends its box at its end,
-// unless a wall of the storey above crosses the end and hides it. Heights as
+// The same at the wall's own two ends, where a stretch the storey above
+// stands over meets one under a roof beyond the end (the wall drawn on past
+// an opening there): where no roof stands past the end but the storey above
+// does (a ベランダ over the opening beside the wall), a piece up to a roof
+// well over the storey top ends its box at its end, not standing half a
+// wall over that floor; where a carried piece ends and a roof lower than
+// the storey top stands past its end (a ベランダ's edge over a lower roof's
+// corner), the carried piece ends its box a unit past its end. Unless a
+// wall of the storey above crosses the end and hides it. Heights as
 // StopCarriedJunctionsAtTheLowerPiece takes them.
 void StopEndsOverTheStoreyAbove(const CgModel& m, int floor, const shared::geometry::UpperStorey& up,
                                 std::vector<RoofPiece>& pieces, double storeyMm, double below) {
@@ -187,17 +191,24 @@ void StopEndsOverTheStoreyAbove(const CgModel& m, int floor, const shared::geome
     for (const bool first : {true, false}) {
         RoofPiece& p = first ? pieces.front() : pieces.back();
         const double end = first ? p.r1 : p.r2;
-        if (p.f.carried || end == 0 || end - below <= storeyMm + kStep) continue;
+        if (!p.f.carried && (end == 0 || end - below <= storeyMm + kStep)) continue;
         const double len = std::hypot(double(p.f.x2) - p.f.x1, double(p.f.y2) - p.f.y1);
         const double reach = double(p.f.T) - 0.5;
         if (len < 1 || reach <= 0) continue;
         const double ux = (double(p.f.x2) - p.f.x1) / len, uy = (double(p.f.y2) - p.f.y1) / len;
         const float ex = first ? p.f.x1 : p.f.x2, ey = first ? p.f.y1 : p.f.y2;
         const float px = float(first ? ex - ux * reach : ex + ux * reach), py = float(first ? ey - uy * reach : ey + uy * reach);
+        // The roof there as a wall running on past the end would read it
+        // (a step further on for the face's way; the outline's height where
+        // no line or face gives one).
+        const float sx = float(first ? -ux * 6 : ux * 6), sy = float(first ? -uy * 6 : uy * 6);
         float z = 0;
-        if (YchkLine(px, py, z, px, py) > 0 || !up.Holds(double(px) * 10, -double(py) * 10)) continue;
+        double out = YchkLine(px, py, z, px + sx, py + sy);
+        if (out <= 0) out = YchkOutlineOver(px, py, px + sx, py + sy);
+        const bool held = up.Holds(double(px) * 10, -double(py) * 10);
+        if (p.f.carried ? (held || out <= 0 || out - below >= storeyMm - kStep) : (out > 0 || !held)) continue;
         if (UpperWallAcross(m, floor, ex, ey, double(p.f.T))) continue;
-        PullEnd(p, first, reach);
+        PullEnd(p, first, p.f.carried ? double(p.f.T) - 1 : reach);
     }
 }
 

@@ -407,8 +407,9 @@ namespace {
 // at the edge); else the ベランダ over the north strip 0..2880 x 0..960, the
 // storey over 960..2880 x 960..2880, the lean-to over the west strip 0..960 x
 // 960..2880, its eave along the west wall (lower than the storey top at the
-// edge). `window`: with `high`, the west wall drawn in three, a window in
-// it from 1440 to the ベランダ's edge. Turned a quarter `turns` times.
+// edge). `window`: the west wall drawn in three, a window in it up to the
+// ベランダ's edge (from 1440 with `high`, else from 480). Turned a quarter
+// `turns` times.
 QByteArray VerandaBesideALeanTo(int turns, bool high, bool window) {
     const auto at = [&](int x, int y) {
         for (int i = 0; i < turns; ++i) std::tie(x, y) = std::pair{2880 - y, x};
@@ -441,9 +442,10 @@ QByteArray VerandaBesideALeanTo(int turns, bool high, bool window) {
         t += "wall " + point(0, 0) + ' ' + point(2880, 0) + '\n';
         t += "wall " + point(2880, 0) + ' ' + point(2880, 2880) + '\n';
         t += "wall " + point(2880, 2880) + ' ' + point(0, 2880) + '\n';
-        t += "wall " + point(0, 0) + ' ' + point(0, 1440) + '\n';
-        t += "plan " + point(0, 1440) + ' ' + point(0, 1920) + " 2 2002 1100 2000 0\n";
-        t += "wall " + point(0, 1920) + ' ' + point(0, 2880) + '\n';
+        const int from = high ? 1440 : 480, to = high ? 1920 : 960;
+        t += "wall " + point(0, 0) + ' ' + point(0, from) + '\n';
+        t += "plan " + point(0, from) + ' ' + point(0, to) + " 2 2002 1100 2000 0\n";
+        t += "wall " + point(0, to) + ' ' + point(0, 2880) + '\n';
     } else {
         walls(0, 0, 2880, 2880);
     }
@@ -475,7 +477,8 @@ struct VerandaBesideLeanTo : cg3d_testing::SceneFixture {};
 // meeting at the edge the higher ends there rather than standing its half
 // wall past it: the piece up to the storey top through the lean-to's eave
 // (half a wall 500 mm above the eave), the piece up to the lean-to's verge
-// over the ベランダ's floor, there or over a window under the ベランダ. Read
+// over the ベランダ's floor, there or over a window under the ベランダ; a
+// window's lintel under the ベランダ up to its floor, through the eave. Read
 // back from the DXF (ezdxf) and the STL (admesh), each house turned to each
 // direction.
 TEST_F(VerandaBesideLeanTo, TheHigherPieceStopsAtTheVerandasEdge) {
@@ -483,7 +486,7 @@ TEST_F(VerandaBesideLeanTo, TheHigherPieceStopsAtTheVerandasEdge) {
     CgOptions[23] = 1;
     struct Probe {
         const char* what;
-        int house;  // 0 the eave along the wall, 1 rising to the edge, 2 so with a window
+        int house;  // 0 the eave along the wall, 1 rising to the edge, 2 so with a window, 3 0 with one
         int y;      // plan units along the west wall (x 0), before turning
         double z;   // mm over the ground: a line across the wall (x -60 .. 60)
         bool hit;
@@ -501,17 +504,21 @@ TEST_F(VerandaBesideLeanTo, TheHigherPieceStopsAtTheVerandasEdge) {
         {"no wall over the ベランダ's floor over the window's end", 2, 1905, 3650, false},
         {"the lintel under the ベランダ up to its floor", 2, 1700, 3400, true},
         {"the wall under the verge beside the window", 2, 1935, 3650, true},
+        {"no lintel over the eave just past the ベランダ's edge", 3, 975, 3300, false},
+        {"the lintel under the ベランダ up to its floor at its edge", 3, 950, 3400, true},
+        {"the wall closed under the eave beside the window", 3, 965, 2900, true},
     };
-    for (const int house : {0, 1, 2})
+    for (const int house : {0, 1, 2, 3})
         for (int turns = 0; turns < 4; ++turns) {
             SCOPED_TRACE(testing::Message() << (house == 0 ? "the lean-to's eave along the wall"
                                                 : house == 1 ? "the lean-to rising to the edge"
-                                                             : "the lean-to rising to the edge over a window")
+                                                : house == 2 ? "the lean-to rising to the edge over a window"
+                                                             : "the lean-to's eave along the wall beside a window")
                                             << ", turned " << turns << " quarter(s)");
             scene = SceneModel{};
             model = CgModel{};
             const QString text = pf.file(QStringLiteral("house.txt"));
-            testing_support::WriteAll(text, VerandaBesideALeanTo(turns, house > 0, house == 2));
+            testing_support::WriteAll(text, VerandaBesideALeanTo(turns, house == 1 || house == 2, house >= 2));
             projgen::GenerateProject(text, pf.dataPath());
             CgPlanLoad(model, pf.dataPath(), QStringLiteral("VLT001"), pf.path());
             InstallHousePasses();
