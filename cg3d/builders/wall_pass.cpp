@@ -132,6 +132,25 @@ void PullEnd(RoofPiece& p, bool first, double d) {
     }
 }
 
+// Whether a wall line of the storey above `floor` crosses the plan point
+// (canvas units, y negated) within `reach` canvas units of it: the end of
+// a carried stretch where that storey's wall across it stands on the wall.
+bool UpperWallAcross(const CgModel& m, int floor, float x, float y, double reach) {
+    const int above = floor + 1;
+    if (floor < 1 || above > m.floors() || above > MaxFloors) return false;
+    const auto& t = m.PlanElementTable;
+    const double px = double(x) * 10, py = -double(y) * 10, r = reach * 10;
+    for (int e = 1; e < m.planNext[size_t(above)]; ++e) {
+        if (!shared::geometry::UpperStorey::WallElement(t(5, above, e))) continue;
+        const double ax = t(1, above, e), ay = t(2, above, e), ex = t(3, above, e) - ax, ey = t(4, above, e) - ay;
+        const double l2 = ex * ex + ey * ey;
+        if (l2 == 0) continue;
+        const double s = std::clamp(((px - ax) * ex + (py - ay) * ey) / l2, 0.0, 1.0);
+        if (std::hypot(px - ax - s * ex, py - ay - s * ey) <= r) return true;
+    }
+    return false;
+}
+
 // The same at the wall's own two ends: where the roof over the half wall
 // that the box reaches past an end lies well under the piece's top there (a
 // lower roof beginning at the end: a wall beside an opening under a hip's
@@ -152,6 +171,44 @@ void StopEndsOverLowerRoofs(std::vector<RoofPiece>& pieces) {
         const double out = YchkLine(px, py, z, px, py);
         const double end = first ? p.r1 : p.r2;
         if (out > 0 && end - out > kStep) PullEnd(p, first, double(p.f.T));
+    }
+}
+
+// The same at the wall's own two ends, where a stretch the storey above
+// stands over meets one under a roof beyond the end (the wall drawn on past
+// an opening there): where no roof stands past the end but the storey above
+// does (a ベランダ over the opening beside the wall), a piece up to a roof
+// well over the storey top ends its box at its end, not standing half a
+// wall over that floor; where a carried piece ends and a roof lower than
+// the storey top stands past its end (a ベランダ's edge over a lower roof's
+// corner), the carried piece ends its box a unit past its end. Unless a
+// wall of the storey above crosses the end and hides it. Heights as
+// StopCarriedJunctionsAtTheLowerPiece takes them.
+void StopEndsOverTheStoreyAbove(const CgModel& m, int floor, const shared::geometry::UpperStorey& up,
+                                std::vector<RoofPiece>& pieces, double storeyMm, double below) {
+    constexpr double kStep = 50;
+    if (pieces.empty() || up.empty()) return;
+    for (const bool first : {true, false}) {
+        RoofPiece& p = first ? pieces.front() : pieces.back();
+        const double end = first ? p.r1 : p.r2;
+        if (!p.f.carried && (end == 0 || end - below <= storeyMm + kStep)) continue;
+        const double len = std::hypot(double(p.f.x2) - p.f.x1, double(p.f.y2) - p.f.y1);
+        const double reach = double(p.f.T) - 0.5;
+        if (len < 1 || reach <= 0) continue;
+        const double ux = (double(p.f.x2) - p.f.x1) / len, uy = (double(p.f.y2) - p.f.y1) / len;
+        const float ex = first ? p.f.x1 : p.f.x2, ey = first ? p.f.y1 : p.f.y2;
+        const float px = float(first ? ex - ux * reach : ex + ux * reach), py = float(first ? ey - uy * reach : ey + uy * reach);
+        // The roof there as a wall running on past the end would read it
+        // (a step further on for the face's way; the outline's height where
+        // no line or face gives one).
+        const float sx = float(first ? -ux * 6 : ux * 6), sy = float(first ? -uy * 6 : uy * 6);
+        float z = 0;
+        double out = YchkLine(px, py, z, px + sx, py + sy);
+        if (out <= 0) out = YchkOutlineOver(px, py, px + sx, py + sy);
+        const bool held = up.Holds(double(px) * 10, -double(py) * 10);
+        if (p.f.carried ? (held || out <= 0 || out - below >= storeyMm - kStep) : (out > 0 || !held)) continue;
+        if (UpperWallAcross(m, floor, ex, ey, double(p.f.T))) continue;
+        PullEnd(p, first, p.f.carried ? double(p.f.T) - 1 : reach);
     }
 }
 
@@ -322,37 +379,78 @@ void RoofPiecesUnder(const CgModel& m, int floor, WallFrame f, bool secondCut, b
     }
 }
 
+// Where a stretch the storey above stands over meets one under a roof of
+// the wall's own storey (a ベランダ's edge over the wall, a lean-to beyond it)
+// and the two pieces' tops differ, the higher of them would stand over the
+// other's side by the half wall its box reaches past its end: the carried
+// piece, up to the storey top, through a lower roof; the roofed piece, up to
+// a roof higher than the storey top, over the floor of the ベランダ. The
+// higher piece ends at the junction instead and the lower one closes the
+// wall there. Where a wall of the storey above crosses the junction, it
+// stands on the carried piece's end and hides the roofed piece's, and both
+// are kept. Heights in mm over the floor, as the pieces' roof heights less
+// `below`.
+void StopCarriedJunctionsAtTheLowerPiece(const CgModel& m, int floor, std::vector<RoofPiece>& pieces, double storeyMm,
+                                         double below) {
+    constexpr double kStep = 50;
+    for (size_t k = 0; k + 1 < pieces.size(); ++k) {
+        RoofPiece& a = pieces[k];
+        RoofPiece& b = pieces[k + 1];
+        if (a.f.carried == b.f.carried) continue;
+        RoofPiece& c = a.f.carried ? a : b;
+        RoofPiece& r = a.f.carried ? b : a;
+        const double h = (a.f.carried ? b.r1 : a.r2) - below;  // the roof over the junction
+        if (h + below == 0 || std::abs(h - storeyMm) <= kStep) continue;
+        const float jx = a.f.carried ? c.f.x2 : c.f.x1, jy = a.f.carried ? c.f.y2 : c.f.y1;
+        if (UpperWallAcross(m, floor, jx, jy, double(c.f.T))) continue;
+        // The carried piece pulled back to end its box a unit past the
+        // junction, under the roof beside it; the roofed one to end its box
+        // at the junction, over the carried stretch's floor.
+        if (h < storeyMm) PullEnd(c, !a.f.carried, double(c.f.T) - 1);
+        else PullEnd(r, a.f.carried, double(r.f.T) - 0.5);
+    }
+}
+
 // RoofPiecesUnder with `carrying`: the stretches of the wall that the storey
 // above stands over are pieces of their own, handed on marked carried with
 // no roof over their ends; the others are cut to the roof as before.
 template <class Piece>
 void RoofPieces(const CgModel& m, int floor, WallFrame f, bool secondCut, bool gableCut, bool outline, bool carrying,
                 Piece piece) {
-    if (carrying) {
-        shared::geometry::UpperStorey made;
-        const shared::geometry::UpperStorey& up = UpperStoreyOf(m, floor, made);
-        const auto spans = up.empty() ? std::vector<std::pair<double, double>>{}
-                                      : up.Over(double(f.x1) * 10, -double(f.y1) * 10, double(f.x2) * 10,
-                                                -double(f.y2) * 10);
-        if (!spans.empty()) {
-            const float x1 = f.x1, y1 = f.y1, dx = f.x2 - f.x1, dy = f.y2 - f.y1;
-            const auto sub = [&](double a, double b, bool over) {
-                if (b - a <= 1e-9) return;
-                WallFrame g = f;
-                if (a > 0) g.x1 = float(x1 + dx * a), g.y1 = float(y1 + dy * a);
-                if (b < 1) g.x2 = float(x1 + dx * b), g.y2 = float(y1 + dy * b);
-                if (over) {
-                    g.carried = true;
-                    piece(static_cast<const WallFrame&>(g), 0.0, 0.0);
-                } else {
-                    RoofPiecesUnder(m, floor, g, secondCut, gableCut, outline, piece);
-                }
-            };
-            shared::geometry::ForEachStretch(spans, sub);
-            return;
-        }
+    if (!carrying) return RoofPiecesUnder(m, floor, f, secondCut, gableCut, outline, piece);
+    shared::geometry::UpperStorey made;
+    const shared::geometry::UpperStorey& up = UpperStoreyOf(m, floor, made);
+    const auto spans = up.empty() ? std::vector<std::pair<double, double>>{}
+                                  : up.Over(double(f.x1) * 10, -double(f.y1) * 10, double(f.x2) * 10, -double(f.y2) * 10);
+    std::vector<RoofPiece> pieces;
+    const auto collect = [&](const WallFrame& p, double r1, double r2) { pieces.push_back({p, r1, r2}); };
+    if (!spans.empty()) {
+        const float x1 = f.x1, y1 = f.y1, dx = f.x2 - f.x1, dy = f.y2 - f.y1;
+        const auto sub = [&](double a, double b, bool over) {
+            if (b - a <= 1e-9) return;
+            WallFrame g = f;
+            if (a > 0) g.x1 = float(x1 + dx * a), g.y1 = float(y1 + dy * a);
+            if (b < 1) g.x2 = float(x1 + dx * b), g.y2 = float(y1 + dy * b);
+            if (over) {
+                g.carried = true;
+                pieces.push_back({g, 0.0, 0.0});
+            } else {
+                RoofPiecesUnder(m, floor, g, secondCut, gableCut, outline, collect);
+            }
+        };
+        shared::geometry::ForEachStretch(spans, sub);
+    } else {
+        RoofPiecesUnder(m, floor, f, secondCut, gableCut, outline, collect);
     }
-    RoofPiecesUnder(m, floor, f, secondCut, gableCut, outline, piece);
+    // A slanted wall's pieces are built to their ends only.
+    if (f.x1 == f.x2 || f.y1 == f.y2) {
+        const auto& ps = m.ProjectSettings;
+        const double storeyMm = floor <= 1 ? double(ps[2]) : double(ps[size_t(floor + 1)]) - double(ps[size_t(floor)]);
+        const double below = floor <= 1 ? 0.0 : double(ps[size_t(floor)]);
+        StopCarriedJunctionsAtTheLowerPiece(m, floor, pieces, storeyMm, below);
+        if (outline) StopEndsOverTheStoreyAbove(m, floor, up, pieces, storeyMm, below);
+    }
+    for (const RoofPiece& p : pieces) piece(static_cast<const WallFrame&>(p.f), p.r1, p.r2);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
+#include "cg3d/builders/bay_window.h"
 #include "cg3d/exchange/scene_files.h"
 #include "cg3d/builders/floor_pass.h"
 #include "cg3d/roof/roof_tables.h"
@@ -45,35 +46,37 @@ struct Built {
     int from, to;
 };
 
+// Whether the segment a-b crosses face f of the builder (its fan of
+// triangles).
+bool SegmentCrossesFace(const rm::MeshBuilder& mb, int f, rm::Vec3 a, rm::Vec3 b) {
+    const auto& face = mb.GetFace(f);
+    std::vector<rm::Vec3> v;
+    for (int k = 0; k < face.GetVertexCount(); ++k) v.push_back(mb.GetVertex(face.GetVertexIndex(k)));
+    const auto sub = [](rm::Vec3 p, rm::Vec3 q) { return rm::Vec3{p.x - q.x, p.y - q.y, p.z - q.z}; };
+    const auto cross = [](rm::Vec3 p, rm::Vec3 q) {
+        return rm::Vec3{p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
+    };
+    const auto dot = [](rm::Vec3 p, rm::Vec3 q) { return double(p.x) * q.x + double(p.y) * q.y + double(p.z) * q.z; };
+    const rm::Vec3 d = sub(b, a);
+    for (size_t k = 1; k + 1 < v.size(); ++k) {
+        const rm::Vec3 e1 = sub(v[k], v[0]), e2 = sub(v[k + 1], v[0]), p = cross(d, e2);
+        const double det = dot(e1, p);
+        if (std::fabs(det) < 1e-12) continue;
+        const rm::Vec3 s = sub(a, v[0]), q = cross(s, e1);
+        const double u = dot(s, p) / det, w = dot(d, q) / det, t = dot(e2, q) / det;
+        if (u >= 0 && w >= 0 && u + w <= 1 && t >= 0 && t <= 1) return true;
+    }
+    return false;
+}
+
 // The faces of the builder a segment crosses (the element calls that built
 // them, as "floor/element").
 std::string BuiltBy(const rm::MeshBuilder& mb, rm::Vec3 a, rm::Vec3 b, const std::vector<Built>& built) {
     std::string out;
     for (const Built& x : built) {
         if (x.builder.get() != &mb) continue;
-        for (int f = x.from; f < x.to; ++f) {
-            const auto& face = mb.GetFace(f);
-            std::vector<rm::Vec3> v;
-            for (int k = 0; k < face.GetVertexCount(); ++k) v.push_back(mb.GetVertex(face.GetVertexIndex(k)));
-            // fan test
-            const auto sub = [](rm::Vec3 p, rm::Vec3 q) { return rm::Vec3{p.x - q.x, p.y - q.y, p.z - q.z}; };
-            const auto cross = [](rm::Vec3 p, rm::Vec3 q) {
-                return rm::Vec3{p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
-            };
-            const auto dot = [](rm::Vec3 p, rm::Vec3 q) { return double(p.x) * q.x + double(p.y) * q.y + double(p.z) * q.z; };
-            const rm::Vec3 d = sub(b, a);
-            for (size_t k = 1; k + 1 < v.size(); ++k) {
-                const rm::Vec3 e1 = sub(v[k], v[0]), e2 = sub(v[k + 1], v[0]), p = cross(d, e2);
-                const double det = dot(e1, p);
-                if (std::fabs(det) < 1e-12) continue;
-                const rm::Vec3 s = sub(a, v[0]), q = cross(s, e1);
-                const double u = dot(s, p) / det, w = dot(d, q) / det, t = dot(e2, q) / det;
-                if (u >= 0 && w >= 0 && u + w <= 1 && t >= 0 && t <= 1) {
-                    out += " " + std::to_string(x.floor) + "/" + std::to_string(x.index);
-                    break;
-                }
-            }
-        }
+        for (int f = x.from; f < x.to; ++f)
+            if (SegmentCrossesFace(mb, f, a, b)) out += " " + std::to_string(x.floor) + "/" + std::to_string(x.index);
     }
     return out;
 }
@@ -101,7 +104,10 @@ bool UnderUpperWall(const CgModel& m, int floor, double x, double y) {
     const auto& t = m.PlanElementTable;
     for (int e = 1; e < m.planNext[size_t(floor + 1)]; ++e) {
         const int code = t(5, floor + 1, e), kind = code % 100;
-        if (code == 0 || (code / 100) % 10 == 3 || !(kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11))
+        // A bay window's members stand out beyond the wall; a bay sash no
+        // group collects is a window in it.
+        if (code == 0 || ((code / 100) % 10 == 3 && !LoneBayFitting(m, floor + 1, e)) ||
+            !(kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11))
             continue;
         const double x1 = t(1, floor + 1, e), y1 = t(2, floor + 1, e), x2 = t(3, floor + 1, e), y2 = t(4, floor + 1, e);
         const double len = std::hypot(x2 - x1, y2 - y1);
@@ -239,6 +245,11 @@ void RunCg3d(const House& h, HouseRun& run) {
     const auto& ps = model.ProjectSettings;
     const auto& t = model.PlanElementTable;
     const int module = model.ModuleSize;
+    // MATRIX_KEEP_MODEL=DIR keeps the walls' builder as 3-D DXF there
+    // (<house>_walls.dxf), to look at beside the roof MATRIX_KEEP_ROOF keeps.
+    if (const char* keep = std::getenv("MATRIX_KEEP_MODEL"))
+        testing_support::WriteAll(QString::fromLocal8Bit(keep) + u'/' + QString::fromLatin1(h.name) + QStringLiteral("_walls.dxf"),
+                                  Dxf3DText(main.get(), module));
     const auto sceneX = [&](double x) { return float(x / 100 - scene.PlanCentre.X); };
     const auto sceneZ = [&](double y) { return float(-y / 100 - scene.PlanCentre.Z); };
     const auto floorMm = [&](int floor) { return floor <= 1 ? double(ps[1]) : double(ps[1]) + double(ps[size_t(floor)]); };
@@ -433,9 +444,20 @@ void RunCg3d(const House& h, HouseRun& run) {
             const auto& face = b.builder->GetFace(f);
             for (int k = 0; k < face.GetVertexCount(); ++k) top = std::max(top, b.builder->GetVertex(face.GetVertexIndex(k)).y);
         }
+        // A wall's line in scene terms: its unit along it.
+        const double wx = t(3, b.floor, b.index) - t(1, b.floor, b.index), wy = t(4, b.floor, b.index) - t(2, b.floor, b.index);
+        const double wl = std::hypot(wx, wy);
+        const float ux = wl > 0 ? float(wx / wl) : 0, uz = wl > 0 ? float(-wy / wl) : 0;
         bool broke = false;
         for (int f = b.from; f < b.to && !broke; ++f) {
             const auto& face = b.builder->GetFace(f);
+            // How far the face reaches along the wall: a wall is built in
+            // pieces, each up to the roof over it.
+            float lo = 1e9f, hi = -1e9f;
+            for (int k = 0; k < face.GetVertexCount(); ++k) {
+                const rm::Vec3 v = b.builder->GetVertex(face.GetVertexIndex(k));
+                lo = std::min(lo, v.x * ux + v.z * uz), hi = std::max(hi, v.x * ux + v.z * uz);
+            }
             for (int k = 0; k < face.GetVertexCount() && !broke; ++k) {
                 const rm::Vec3 v = b.builder->GetVertex(face.GetVertexIndex(k));
                 const float y = column ? top : v.y;
@@ -466,24 +488,83 @@ void RunCg3d(const House& h, HouseRun& run) {
                     if (!out && bare(sceneX(t(1, b.floor, b.index)), sceneZ(t(2, b.floor, b.index)), base))
                         out = true, why = "with no roof over the post";
                 } else {
-                    const double wx = t(3, b.floor, b.index) - t(1, b.floor, b.index), wy = t(4, b.floor, b.index) - t(2, b.floor, b.index);
-                    const double wl = std::hypot(wx, wy);
                     const float off = float((double(ps[8]) / 2 * 960 / module + 20) / 100);
                     const float nx = wl > 0 ? float(wy / wl) * off : 0, nz = wl > 0 ? float(wx / wl) * off : 0;
                     // Taken a little inside the wall's length too: its end
-                    // face lies along the wall it meets.
-                    const float cx = sceneX((t(1, b.floor, b.index) + t(3, b.floor, b.index)) / 2.0);
-                    const float cz = sceneZ((t(2, b.floor, b.index) + t(4, b.floor, b.index)) / 2.0);
-                    const float ax = nz, az = -nx;  // along the wall, in scene terms
-                    const float sense = (cx - v.x) * ax + (cz - v.z) * az > 0 ? 1.0f : -1.0f;
-                    const float px = v.x + sense * ax, pz = v.z + sense * az;
-                    out = above(px + nx, pz + nz, base, y) && above(px - nx, pz - nz, base, y);
+                    // face lies along the wall it meets. Not past the end of
+                    // its own piece within the wall's line, though: the next
+                    // piece stands under another roof.
+                    const float at = v.x * ux + v.z * uz;
+                    const float e1 = sceneX(t(1, b.floor, b.index)) * ux + sceneZ(t(2, b.floor, b.index)) * uz;
+                    const float e2 = sceneX(t(3, b.floor, b.index)) * ux + sceneZ(t(4, b.floor, b.index)) * uz;
+                    const bool inward = (e1 + e2) / 2 > at;
+                    const float end = inward ? hi : lo;  // the face's end that way
+                    float step = off;
+                    if (end > std::min(e1, e2) + 0.01f && end < std::max(e1, e2) - 0.01f && std::fabs(end - at) < off) {
+                        // The step would pass the piece's end into the next
+                        // piece. Where another wall closes the way between
+                        // them at the corner's height (a 入母屋's gable wall
+                        // across the wall at its foot), the corner is judged
+                        // within its own piece; where nothing does, the
+                        // piece's end stands open over the next one.
+                        const double fx = (v.x + scene.PlanCentre.X) * 100, fy = -(v.z + scene.PlanCentre.Z) * 100;
+                        const double s = ((fx - t(1, b.floor, b.index)) * wx + (fy - t(2, b.floor, b.index)) * wy) / (wl * wl);
+                        const float lx = sceneX(t(1, b.floor, b.index) + s * wx), lz = sceneZ(t(2, b.floor, b.index) + s * wy);
+                        const float d = inward ? off : -off;
+                        const rm::Vec3 from{lx, y - tol, lz}, to{lx + d * ux, y - tol, lz + d * uz};
+                        bool closed = false;
+                        for (int g = 0; g < main->GetFaceCount() && !closed; ++g)
+                            closed = (g < b.from || g >= b.to) && SegmentCrossesFace(*main, g, from, to);
+                        if (closed) step = std::fabs(end - at);
+                    }
+                    // The feet on the wall's line of the corner and of the
+                    // point it is judged at.
+                    const auto foot = [&](float x, float z, bool within) {
+                        const double qx = (x + scene.PlanCentre.X) * 100, qy = -(z + scene.PlanCentre.Z) * 100;
+                        double s0 = wl > 0 ? ((qx - t(1, b.floor, b.index)) * wx + (qy - t(2, b.floor, b.index)) * wy) / (wl * wl) : 0;
+                        if (within) s0 = std::clamp(s0, 0.0, 1.0);
+                        return std::pair{t(1, b.floor, b.index) + s0 * wx, t(2, b.floor, b.index) + s0 * wy};
+                    };
+                    float px = v.x + (inward ? step : -step) * ux, pz = v.z + (inward ? step : -step) * uz;
+                    auto [lx, ly] = foot(px, pz, false);
+                    // Stepped in under the storey above (past the edge of a
+                    // ベランダ or a room of it the corner stands beside): the
+                    // wall carries that storey there, where no roof need
+                    // stand. Up to that floor, the corner is judged at its
+                    // own foot on the wall's line: a roof over it there,
+                    // none under its top. Higher, within its own piece.
+                    const bool steppedUnder = wl > 0 && (UnderUpperVeranda(model, b.floor, lx, ly, 10) || UnderUpperRoom(model, b.floor, lx, ly, 10));
+                    const bool carriedBeside = steppedUnder && y <= SceneHeight(floorMm(b.floor + 1), module) + tol;
+                    if (steppedUnder && !carriedBeside && end > std::min(e1, e2) + 0.01f && end < std::max(e1, e2) - 0.01f) {
+                        step = std::min(step, std::fabs(end - at));
+                        px = v.x + (inward ? step : -step) * ux, pz = v.z + (inward ? step : -step) * uz;
+                        std::tie(lx, ly) = foot(px, pz, false);
+                    }
+                    if (carriedBeside) {
+                        // Beside the foot on either face: a roof under the
+                        // top on one face only (its edge on the wall's line)
+                        // counts where the other holds no room of the floor
+                        // (a lower roof set against the wall from a porch
+                        // does not).
+                        const auto [ox, oy] = foot(v.x, v.z, true);
+                        const float fx = sceneX(ox), fz = sceneZ(oy);
+                        if (bare(fx, fz, base)) {
+                            out = true, why = "with no roof over the wall";
+                        } else {
+                            const double in = double(ps[8]) / 2 * 960 / module + 20;
+                            for (const int side : {1, -1}) {
+                                const bool here = above(fx + side * nx, fz + side * nz, base, y);
+                                const bool there = above(fx - side * nx, fz - side * nz, base, y);
+                                const double rx = ox - side * wy / wl * in, ry = oy + side * wx / wl * in;  // the other face's side
+                                if (here && (there || !Indoors(model, b.floor, rx, ry))) out = true;
+                            }
+                        }
+                    } else {
+                        out = above(px + nx, pz + nz, base, y) && above(px - nx, pz - nz, base, y);
+                    }
                     // Its line: a wall whose outer half stands past a roof
                     // dragged over the walls has the roof over its line.
-                    if (!out && wl > 0) {
-                        const double qx = (px + scene.PlanCentre.X) * 100, qy = -(pz + scene.PlanCentre.Z) * 100;
-                        const double s0 = ((qx - t(1, b.floor, b.index)) * wx + (qy - t(2, b.floor, b.index)) * wy) / (wl * wl);
-                        const double lx = t(1, b.floor, b.index) + s0 * wx, ly = t(2, b.floor, b.index) + s0 * wy;
+                    if (!out && wl > 0 && !carriedBeside) {
                         if (bare(sceneX(lx), sceneZ(ly), base)) out = true, why = "with no roof over the wall";
                         // Its rooms: a hole in the roof beside the wall (open
                         // over the room along it) is not covered by the roof

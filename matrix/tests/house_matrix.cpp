@@ -91,9 +91,14 @@ std::vector<House> FixedHouses() {
 // high edge running on over a wing's wall, the wing's own roof lower)
 // keeps a wall asked up only to its own room's roof; 1323 (a wing's room
 // under the main gable's verge, a porch hip under the wing's) its roof run
-// on under the higher roof's overhang to the wall.
+// on under the higher roof's overhang to the wall. 20022 and 20207 (a
+// floor-1 wall running from under a ベランダ on under a lean-to, lower than
+// the storey top at the ベランダ's edge, or higher over a window there) keep
+// the 3D wall's pieces ending at the edge in view; 20231 (a porch's hip set
+// against such a wall) and 20316 (a lone bay sash in the wall of the storey
+// above) the corner check's judgement beside a carried stretch.
 constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63, 1010, 1084, 1178, 1214, 1304, 1323,
-                                10006, 10009, 20001, 20016, 20028, 20080, 22355};
+                                10006, 10009, 20001, 20016, 20022, 20028, 20080, 20207, 20231, 20316, 22355};
 
 }  // namespace
 

@@ -393,3 +393,171 @@ TEST_F(LeanTosAtCorner, TheRoofTurnsTheCornerOnAHip) {
         Passes() = {};
     }
 }
+
+namespace {
+
+// A 2880 x 2880 ground floor (plan units, 960 to a module of 1820 mm, its
+// storey top 3500 mm over the ground) under a storey and a ベランダ of that
+// storey (no walls of its own), and on the ground floor a lean-to beside
+// the ベランダ: its eave 3000 mm, its high edge 3728 mm, above the storey top.
+// The west wall runs under the ベランダ, then under the lean-to. `high`: the
+// ベランダ over the west strip 0..960 x 0..1920, the storey over 960..2880 x
+// 0..1920, the lean-to over the south strip 0..2880 x 1920..2880 rising to
+// the ベランダ's edge (the wall under its verge, higher than the storey top
+// at the edge); else the ベランダ over the north strip 0..2880 x 0..960, the
+// storey over 960..2880 x 960..2880, the lean-to over the west strip 0..960 x
+// 960..2880, its eave along the west wall (lower than the storey top at the
+// edge). `window`: the west wall drawn in three, a window in it up to the
+// ベランダ's edge (from 1440 with `high`, else from 480). Turned a quarter
+// `turns` times.
+QByteArray VerandaBesideALeanTo(int turns, bool high, bool window) {
+    const auto at = [&](int x, int y) {
+        for (int i = 0; i < turns; ++i) std::tie(x, y) = std::pair{2880 - y, x};
+        return std::pair{x, y};
+    };
+    QByteArray t = "code VLT001\nplace 0 0\nmodule 1820\nfloors 2\nfoundation 500\neaves 3000 6000\n"
+                   "area 1 27.6\narea 2 12.3\n";
+    const auto point = [&](int x, int y) {
+        const auto [ax, ay] = at(x, y);
+        return QByteArray::number(ax) + ' ' + QByteArray::number(ay);
+    };
+    const auto box = [&](int x1, int y1, int x2, int y2) {
+        const auto [ax, ay] = at(x1, y1);
+        const auto [bx, by] = at(x2, y2);
+        return QByteArray::number(std::min(ax, bx)) + ' ' + QByteArray::number(std::min(ay, by)) + ' ' +
+               QByteArray::number(std::max(ax, bx)) + ' ' + QByteArray::number(std::max(ay, by));
+    };
+    const auto walls = [&](int x1, int y1, int x2, int y2) {
+        t += "wall " + point(x1, y1) + ' ' + point(x2, y1) + '\n';
+        t += "wall " + point(x2, y1) + ' ' + point(x2, y2) + '\n';
+        t += "wall " + point(x2, y2) + ' ' + point(x1, y2) + '\n';
+        t += "wall " + point(x1, y2) + ' ' + point(x1, y1) + '\n';
+    };
+    const auto line = [&](int x1, int y1, int z1, int x2, int y2, int z2, int kind) {
+        t += "roof " + point(x1, y1) + ' ' + QByteArray::number(z1) + ' ' + point(x2, y2) + ' ' +
+             QByteArray::number(z2) + ' ' + QByteArray::number(kind) + '\n';
+    };
+    t += "floor 1\nroom " + box(0, 0, 2880, 2880) + " 3\n";
+    if (window) {
+        t += "wall " + point(0, 0) + ' ' + point(2880, 0) + '\n';
+        t += "wall " + point(2880, 0) + ' ' + point(2880, 2880) + '\n';
+        t += "wall " + point(2880, 2880) + ' ' + point(0, 2880) + '\n';
+        const int from = high ? 1440 : 480, to = high ? 1920 : 960;
+        t += "wall " + point(0, 0) + ' ' + point(0, from) + '\n';
+        t += "plan " + point(0, from) + ' ' + point(0, to) + " 2 2002 1100 2000 0\n";
+        t += "wall " + point(0, to) + ' ' + point(0, 2880) + '\n';
+    } else {
+        walls(0, 0, 2880, 2880);
+    }
+    t += "face 1 3000\n";
+    if (high) {
+        line(0, 2880, 3000, 2880, 2880, 3000, 1);
+        line(2880, 2880, 3000, 2880, 1920, 3728, 2);
+        line(2880, 1920, 3728, 0, 1920, 3728, 3);
+        line(0, 1920, 3728, 0, 2880, 3000, 2);
+        t += "floor 2\nroom " + box(960, 0, 2880, 1920) + " 3\nroom " + box(0, 0, 960, 1920) + " 18\n";
+        walls(960, 0, 2880, 1920);
+    } else {
+        line(0, 960, 3000, 0, 2880, 3000, 1);
+        line(0, 2880, 3000, 960, 2880, 3728, 2);
+        line(960, 2880, 3728, 960, 960, 3728, 3);
+        line(960, 960, 3728, 0, 960, 3000, 2);
+        t += "floor 2\nroom " + box(960, 960, 2880, 2880) + " 3\nroom " + box(0, 0, 2880, 960) + " 18\n";
+        walls(960, 960, 2880, 2880);
+    }
+    return t;
+}
+
+struct VerandaBesideLeanTo : cg3d_testing::SceneFixture {};
+
+}  // namespace
+
+// The west wall under the ベランダ carries its floor up to the storey top;
+// past the ベランダ's edge it stands under the lean-to. Of the two pieces
+// meeting at the edge the higher ends there rather than standing its half
+// wall past it: the piece up to the storey top through the lean-to's eave
+// (half a wall 500 mm above the eave), the piece up to the lean-to's verge
+// over the ベランダ's floor, there or over a window under the ベランダ; a
+// window's lintel under the ベランダ up to its floor, through the eave. Read
+// back from the DXF (ezdxf) and the STL (admesh), each house turned to each
+// direction.
+TEST_F(VerandaBesideLeanTo, TheHigherPieceStopsAtTheVerandasEdge) {
+    CgOptions[21] = 0;
+    CgOptions[23] = 1;
+    struct Probe {
+        const char* what;
+        int house;  // 0 the eave along the wall, 1 rising to the edge, 2 so with a window, 3 0 with one
+        int y;      // plan units along the west wall (x 0), before turning
+        double z;   // mm over the ground: a line across the wall (x -60 .. 60)
+        bool hit;
+    };
+    const Probe probes[] = {
+        {"no wall over the eave just past the ベランダ's edge", 0, 975, 3300, false},
+        {"the wall under the ベランダ up to its floor", 0, 480, 3400, true},
+        {"the wall under the ベランダ at its edge", 0, 950, 3400, true},
+        {"the wall closed under the eave at the ベランダ's edge", 0, 965, 2900, true},
+        {"the wall under the lean-to's eave", 0, 1500, 2000, true},
+        {"no wall over the ベランダ's floor just short of its edge", 1, 1905, 3650, false},
+        {"the wall under the ベランダ up to its floor at its edge", 1, 1910, 3400, true},
+        {"the wall under the lean-to's verge at the ベランダ's edge", 1, 1935, 3650, true},
+        {"the wall under the verge lower down", 1, 2600, 3000, true},
+        {"no wall over the ベランダ's floor over the window's end", 2, 1905, 3650, false},
+        {"the lintel under the ベランダ up to its floor", 2, 1700, 3400, true},
+        {"the wall under the verge beside the window", 2, 1935, 3650, true},
+        {"no lintel over the eave just past the ベランダ's edge", 3, 975, 3300, false},
+        {"the lintel under the ベランダ up to its floor at its edge", 3, 950, 3400, true},
+        {"the wall closed under the eave beside the window", 3, 965, 2900, true},
+    };
+    for (const int house : {0, 1, 2, 3})
+        for (int turns = 0; turns < 4; ++turns) {
+            SCOPED_TRACE(testing::Message() << (house == 0 ? "the lean-to's eave along the wall"
+                                                : house == 1 ? "the lean-to rising to the edge"
+                                                : house == 2 ? "the lean-to rising to the edge over a window"
+                                                             : "the lean-to's eave along the wall beside a window")
+                                            << ", turned " << turns << " quarter(s)");
+            scene = SceneModel{};
+            model = CgModel{};
+            const QString text = pf.file(QStringLiteral("house.txt"));
+            testing_support::WriteAll(text, VerandaBesideALeanTo(turns, house == 1 || house == 2, house >= 2));
+            projgen::GenerateProject(text, pf.dataPath());
+            CgPlanLoad(model, pf.dataPath(), QStringLiteral("VLT001"), pf.path());
+            InstallHousePasses();
+            InstallRoofPass({});
+            ASSERT_TRUE(CGbild(scene, &view, model, nullptr, {}));
+            const double k = model.ModuleSize / 96.0;
+            const auto turned = [&](double x, double y) {
+                for (int i = 0; i < turns; ++i) std::tie(x, y) = std::pair{2880 - y, x};
+                return std::pair{(x / 100 - scene.PlanCentre.X) * k, (-y / 100 - scene.PlanCentre.Z) * k};
+            };
+            QStringList segs;
+            std::vector<const Probe*> asked;
+            for (const Probe& p : probes) {
+                if (p.house != house) continue;
+                asked.push_back(&p);
+                const auto [ax, ay] = turned(-60, p.y);
+                const auto [bx, by] = turned(60, p.y);
+                segs << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                            .arg(ax, 0, 'f', 4)
+                            .arg(ay, 0, 'f', 4)
+                            .arg(p.z / 10, 0, 'f', 4)
+                            .arg(bx, 0, 'f', 4)
+                            .arg(by, 0, 'f', 4)
+                            .arg(p.z / 10, 0, 'f', 4);
+            }
+            const QString dxf = pf.file(QStringLiteral("house.dxf")), stl = pf.file(QStringLiteral("house.stl"));
+            testing_support::WriteAll(dxf, Dxf3DText(scene.CombinedBuilder.get(), model.ModuleSize));
+            testing_support::WriteAll(stl, StlText(scene.CombinedBuilder.get(), model.ModuleSize));
+            QProcess p;
+            p.start(QStringLiteral("/usr/bin/python3"),
+                    QStringList{SourceFile(QStringLiteral("cg3d/builders/tests/segment_hits.py")), dxf, stl} + segs);
+            ASSERT_TRUE(p.waitForFinished(120000));
+            ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
+            const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            ASSERT_EQ(lines.size(), segs.size());
+            for (int file = 0; file < 2; ++file)
+                for (size_t i = 0; i < asked.size(); ++i)
+                    EXPECT_EQ(lines[int(i)].split(u' ')[2 * file + 1].toInt() > 0, asked[i]->hit)
+                        << (file == 0 ? "DXF: " : "STL: ") << asked[i]->what;
+            Passes() = {};
+        }
+}
