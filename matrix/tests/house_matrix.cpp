@@ -141,22 +141,11 @@ constexpr const char* kHiddenLines = "hidden lines";
 constexpr const char* kOverlapValleys = "valleys of roofs entered over each other differ in 3D and the roof data";
 constexpr const char* kLevelValley = "a level valley of the 3D roof the roof data holds as neither";
 constexpr const char* kSlotUnderVerge = "open slot at a higher roof's edge";
-constexpr const char* kGutterShort = "軒樋 short of the 3D roof's eaves in the open, cause not traced";
-constexpr const char* kCutAtGableWall = "a roof cut at a gable end wall with no roof data line along it";
 
 // The known faults: breaks seen today, each pinned to what it breaks and
 // named by its class. When a mend lands, its pins hold nothing and the test
 // fails ("nothing breaks at ...") until they are taken out.
 static const std::vector<KnownFault> kKnownFaults = {
-    {"seed_3", kRoofDataAs3d, "roof data", {"the 3D roof's low edge (5360,6630)-(5840,6630)"}, kCutAtGableWall,
-     "the porch hip's back slope stops at the main block's gable end wall; the roof data keeps no line (eave or wall line) "
-     "along the wall there"},
-    {"seed_3", kTakeoffCounts, "take-off roof rows", {"軒樋 listed 64.3 m"}, kCutAtGableWall,
-     "the 3D roof's low edge (5360,6630)-(5840,6630) where the porch hip's back slope stops at the gable end wall has no "
-     "eave in the roof data: 軒樋 is 910 mm short"},
-    {"seed_1323", kTakeoffCounts, "take-off roof rows", {"軒樋 listed 38.2 m"}, kCutAtGableWall,
-     "a hip's slope stops at the gable end wall along (8480,2550)-(8480,3030); the roof data keeps no line there, the 3D "
-     "roof a level low edge"},
     {"seed_15", kRoofDataAs3d, "roof data", {"the 3D roof's valley (6080,3270)-(6560,3270)"}, kLevelValley,
      "two roofs meet at a level line in 3D where the roof data has neither a valley nor eaves"},
     {"seed_15", kTakeoffCounts, "take-off roof rows", {"棟瓦 listed 13.1 m"}, kLevelValley,
@@ -166,9 +155,6 @@ static const std::vector<KnownFault> kKnownFaults = {
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
     {"HOUSE4_judged", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
-    {"seed_22355", kTakeoffCounts, "take-off roof rows", {"軒樋 listed 32.7 m"}, kGutterShort,
-     "the 3D roof's low edges in the open sum 35.49 m, the roof data's eaves 2.8 m less (1.9 m while an eave ran on "
-     "under the verge of the roof it meets and hid 0.9 m of it)"},
     {"seed_1323", kRoofOverWalls, "3D model", {"(5120,2310)-(8000,2310) element 22: a corner at (5595,2282)"}, kSlotUnderVerge,
      "the wing's roof is left out under the main gable's east verge (the higher roof over it), so the wing's room has the "
      "verge for its roof there and, where the verge ends, a slot open from the wing's roof up to it across the wing; the "
