@@ -588,7 +588,10 @@ void WallJunctions(RoofDataRun& run) {
                     const double rx = lo ? mx - nx : mx + nx, ry = lo ? my - ny : my + ny;  // the face's side
                     if (!roofAt(rx, ry)) continue;
                     const int top = TopFace(run, floor, lo ? mx + nx : mx - nx, lo ? my + ny : my - ny);
-                    if (top == 0 || top == k || run.heightOn(k, mx, my) - run.heightOn(top, mx, my) < ClearStep) continue;
+                    // (Standing clear somewhere along it: at an end, where the
+                    // two meet at a valley's foot, the step may close.)
+                    const auto step = [&](double x, double y) { return run.heightOn(k, x, y) - run.heightOn(top, x, y); };
+                    if (top == 0 || top == k || std::max({step(ax, ay), step(mx, my), step(bx, by)}) < ClearStep) continue;
                     if (std::abs(run.heightOn(k, ax, ay) - run.heightOn(k, bx, by)) >= LevelStep)
                         verges.push_back({ax, ay, bx, by});
                     else if (run.heightOn(k, rx, ry) < run.heightOn(k, mx, my) && run.heightOn(k, mx, my) > foot - FootStep)
@@ -721,8 +724,12 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run) {
             if (t <= s || !PieceStays(run, up, floor, kind, face, ax + s * (bx - ax), ay + s * (by - ay),
                                       ax + t * (bx - ax), ay + t * (by - ay)))
                 continue;
-            const double m = (s + t) / 2;
-            if (Covered(over, ax + m * (bx - ax), ay + m * (by - ay))) continue;
+            // Under a roof over it: covered at its middle and a little either
+            // side (a line along the cover's edge, its ends kept in whole
+            // units, may have its middle a fraction of a unit inside it).
+            const double m = (s + t) / 2, mx = ax + m * (bx - ax), my = ay + m * (by - ay);
+            const double len = std::hypot(bx - ax, by - ay), ex = -(by - ay) / len * 2, ey = (bx - ax) / len * 2;
+            if (Covered(over, mx, my) && Covered(over, mx + ex, my + ey) && Covered(over, mx - ex, my - ey)) continue;
             if (OnCoverEdge(run, face, kind, over, ax + s * (bx - ax), ay + s * (by - ay), ax + t * (bx - ax),
                             ay + t * (by - ay)))
                 continue;

@@ -1441,3 +1441,44 @@ TEST(RoofDataOverlappingRoofs, AnEdgeUnderAHigherRoofsEdgeGoesInUnderIt) {
             }
     }
 }
+
+// A porch hip over the end of a lower hip (fixtures/porch_on_hip_end.txt):
+// its west slope meets the hip's north face, then its east face, and its
+// south slope that face again, three valleys worked by hand from the
+// planes (the porch 3 in 10 from 3091 mm, the hip 4 in 10 from 3000 mm):
+// 257, 720 and 257 plan units. The first runs along the edge of the
+// porch's slope where it stands over the hip's north face, its ends at
+// (5760, 3000) and (5965.7, 3154.3): kept in whole units, its middle lay a
+// fraction of a unit inside that cover and it was left out (before: the
+// two others only, 谷板金 a fifth short). Any way round, from the file's
+// bytes.
+TEST(RoofDataOverlappingRoofs, AValleyAlongTheEdgeOfTheRoofOverAFaceStays) {
+    const QString text = QString::fromUtf8(testing_support::ReadAll(
+        testing_support::SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/porch_on_hip_end.txt"))));
+    for (int turns = 0; turns < 4; ++turns)
+        for (const bool mirrored : {false, true}) {
+            SCOPED_TRACE(turns);
+            SCOPED_TRACE(mirrored);
+            QList<int> errors;
+            const K7Bytes d = GenerateK7Bytes(TurnedHouse(text, turns, mirrored), QStringLiteral("PORCHV"), &errors);
+            EXPECT_TRUE(errors.isEmpty()) << errors.size();
+            std::vector<double> valleys;
+            for (const auto& e : d.elements)
+                if (e[6] == roof_kind::Valley) valleys.push_back(std::hypot(e[3] - e[0], e[4] - e[1]));
+            std::sort(valleys.begin(), valleys.end());
+            ASSERT_EQ(valleys.size(), 3u);
+            EXPECT_NEAR(valleys[0], 257.1, 3);
+            EXPECT_NEAR(valleys[1], 257.1, 3);
+            EXPECT_NEAR(valleys[2], 720, 3);
+            // The hip's faces as they stand end where they go in under the
+            // porch's eaves, sloping: verges of 120 units, the north face's
+            // at x 5760 from y 2880 to 3000 and the east face's at y 4080
+            // from x 6120 to 6240 (before, none).
+            std::vector<double> verges;
+            for (const auto& e : d.elements)
+                if (e[6] == roof_kind::Verge) verges.push_back(std::hypot(e[3] - e[0], e[4] - e[1]));
+            ASSERT_EQ(verges.size(), 2u);
+            EXPECT_NEAR(verges[0], 120, 1);
+            EXPECT_NEAR(verges[1], 120, 1);
+        }
+}
