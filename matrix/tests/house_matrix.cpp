@@ -139,18 +139,12 @@ constexpr const char* kPorchAndEave = "porch roof and eave meeting on a wall";
 constexpr const char* kSeamWindow = "interior elevation window on a seam";
 constexpr const char* kHiddenLines = "hidden lines";
 constexpr const char* kOverlapValleys = "valleys of roofs entered over each other differ in 3D and the roof data";
-constexpr const char* kLevelValley = "a level valley of the 3D roof the roof data holds as neither";
 constexpr const char* kSlotUnderVerge = "open slot at a higher roof's edge";
 
 // The known faults: breaks seen today, each pinned to what it breaks and
 // named by its class. When a mend lands, its pins hold nothing and the test
 // fails ("nothing breaks at ...") until they are taken out.
 static const std::vector<KnownFault> kKnownFaults = {
-    {"seed_15", kRoofDataAs3d, "roof data", {"the 3D roof's valley (6080,3270)-(6560,3270)"}, kLevelValley,
-     "two roofs meet at a level line in 3D where the roof data has neither a valley nor eaves"},
-    {"seed_15", kTakeoffCounts, "take-off roof rows", {"棟瓦 listed 13.1 m"}, kLevelValley,
-     "棟瓦 beside the level valley: the roof data keeps the south lean-to's high edge (6108,2310)-(6560,2310) as a ridge "
-     "where it runs on under the wing's gable ridge (the 3D roof hides it there)"},
     {"HOUSE4", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
     {"HOUSE4_judged", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},

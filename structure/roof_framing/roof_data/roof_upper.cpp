@@ -289,8 +289,11 @@ bool Crease(const RoofDataRun& run, int floor, double ax, double ay, double bx, 
     const double nx = -(by - ay) / len * Side, ny = (bx - ax) / len * Side;
     const int a = TopFace(run, floor, mx + nx, my + ny), b = TopFace(run, floor, mx - nx, my - ny);
     if (a == 0 || b == 0 || a == b) return a != b || a == 0;
-    return std::abs(run.heightOn(a, mx - nx, my - ny) - run.heightOn(b, mx - nx, my - ny)) >= 1 ||
-           std::abs(run.heightOn(a, mx + nx, my + ny) - run.heightOn(b, mx + nx, my + ny)) >= 1;
+    // The two planes taken on well past the line (planes of near one pitch
+    // part slowly: a level valley between two slopes of one fall).
+    constexpr double Far = 25;  // times Side
+    return std::abs(run.heightOn(a, mx - Far * nx, my - Far * ny) - run.heightOn(b, mx - Far * nx, my - Far * ny)) >= 1 ||
+           std::abs(run.heightOn(a, mx + Far * nx, my + Far * ny) - run.heightOn(b, mx + Far * nx, my + Far * ny)) >= 1;
 }
 
 // Whether the piece (ax, ay)-(bx, by) of an edge of `kind` of face `face`
@@ -310,6 +313,24 @@ bool OnCoverEdge(const RoofDataRun& run, int face, int kind, const shared::geome
         if (InsideFace(run, face, x, y) && over.UnderRooms(x, y)) return true;
     }
     return false;
+}
+
+// Whether another roof of the floor stands clear over the piece of a line
+// of face `face` on both its sides (the roof over it there: a lean-to's
+// high edge running on under a higher gable's ridge, whose two faces meet
+// over it, neither of them over the lean-to's face on both sides).
+bool UnderOtherRoofs(const RoofDataRun& run, int floor, int face, double ax, double ay, double bx, double by) {
+    const double len = std::hypot(bx - ax, by - ay);
+    if (face < 1 || face > std::min(run.faceNext - 1, MaxFaces) || run.faceVertexCount(face) < 3 || len == 0) return false;
+    constexpr double Side = 4, Clear = 26;  // plan units; height units, 50 mm
+    const double mx = (ax + bx) / 2, my = (ay + by) / 2;
+    const double nx = -(by - ay) / len * Side, ny = (bx - ax) / len * Side;
+    for (const double sign : {1.0, -1.0}) {
+        const double x = mx + sign * nx, y = my + sign * ny;
+        const int top = TopFace(run, floor, x, y);
+        if (top == 0 || top == face || run.heightOn(face, x, y) - run.heightOn(top, x, y) < Clear) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -734,6 +755,9 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run) {
                             ay + t * (by - ay)))
                 continue;
             if (fold && !Crease(run, floor, ax + s * (bx - ax), ay + s * (by - ay), ax + t * (bx - ax), ay + t * (by - ay)))
+                continue;
+            if ((kind == roof_kind::Ridge || kind == roof_kind::RidgeBeam) &&
+                UnderOtherRoofs(run, floor, face, ax + s * (bx - ax), ay + s * (by - ay), ax + t * (bx - ax), ay + t * (by - ay)))
                 continue;
             if (!pieces.empty() && pieces.back().second == s)
                 pieces.back().second = t;

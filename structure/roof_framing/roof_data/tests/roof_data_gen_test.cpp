@@ -1482,3 +1482,36 @@ TEST(RoofDataOverlappingRoofs, AValleyAlongTheEdgeOfTheRoofOverAFaceStays) {
             EXPECT_NEAR(verges[1], 120, 1);
         }
 }
+
+// A lean-to's high edge running on under a higher gable's ridge, and the
+// gable's steeper face falling through the lean-to at a level line
+// (fixtures/lean_to_under_wing_ridge.txt): the lean-to's ridge row ends
+// where the gable's two faces stand over it (x 1920), the gable's ridge
+// whole, 2400 + 1920 units (before, the lean-to's ran on under it, 480
+// more: no one face of the gable lies over it on both sides); and the two
+// slopes of one fall meet in a valley along y 960 from x 1920 to 2400, 480
+// units (before, none: 4 units off the line the two planes part by less
+// than a height unit, and the fold was taken for one plane). Any way
+// round, from the file's bytes.
+TEST(RoofDataOverlappingRoofs, AHighEdgeUnderAHigherRidgeGoesAndALevelValleyStays) {
+    const QString text = QString::fromUtf8(testing_support::ReadAll(
+        testing_support::SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/lean_to_under_wing_ridge.txt"))));
+    for (int turns = 0; turns < 4; ++turns)
+        for (const bool mirrored : {false, true}) {
+            SCOPED_TRACE(turns);
+            SCOPED_TRACE(mirrored);
+            QList<int> errors;
+            const K7Bytes d = GenerateK7Bytes(TurnedHouse(text, turns, mirrored), QStringLiteral("LEANWR"), &errors);
+            EXPECT_TRUE(errors.isEmpty()) << errors.size();
+            std::map<int, std::vector<double>> lengths;
+            for (const auto& e : d.elements)
+                if (e[6] == roof_kind::Ridge || e[6] == roof_kind::Valley)
+                    lengths[e[6]].push_back(std::hypot(e[3] - e[0], e[4] - e[1]));
+            for (auto& [kind, v] : lengths) std::sort(v.begin(), v.end());
+            ASSERT_EQ(lengths[roof_kind::Ridge].size(), 2u);
+            EXPECT_NEAR(lengths[roof_kind::Ridge][0], 1920, 2);
+            EXPECT_NEAR(lengths[roof_kind::Ridge][1], 2400, 2);
+            ASSERT_EQ(lengths[roof_kind::Valley].size(), 1u);
+            EXPECT_NEAR(lengths[roof_kind::Valley][0], 480, 2);
+        }
+}
