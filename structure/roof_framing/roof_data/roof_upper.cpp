@@ -879,8 +879,8 @@ void TurnedCorners(RoofDataRun& run) {
                     rows.push_back(q), rowFaces.push_back(j);
                 }
             }
-            // The piece's purlins, rafters and ridge beams stop at the hip:
-            // over the corner the lower slope is the roof.
+            // The piece's purlins, rafters and ridge beams stop at the hip,
+            // and any valley there: over the corner the lower slope is the roof.
             {
                 const double sg = shared::geometry::SignedArea(t) > 0 ? 1 : -1;
                 std::vector<std::array<int, 10>> next;
@@ -889,8 +889,12 @@ void TurnedCorners(RoofDataRun& run) {
                     const std::array<int, 10>& v = rows[i];
                     const int kind = v[7];
                     const bool member = kind == roof_kind::Purlin || kind == roof_kind::Rafter || kind == roof_kind::RidgeBeam;
+                    // (And a valley where the piece's plane met another
+                    // roof's over the corner, whichever face it was kept
+                    // with: the lower slope is the roof there.)
+                    const bool valley = kind == roof_kind::Valley && int(base::Mod(v[8], 10)) == floor;
                     const double rx = v[4] - v[1], ry = v[5] - v[2], rl = std::hypot(rx, ry);
-                    if (!member || rowFaces[i] != k || rl == 0) {
+                    if (!(valley || (member && rowFaces[i] == k)) || rl == 0) {
                         next.push_back(v), nextFaces.push_back(rowFaces[i]);
                         continue;
                     }
