@@ -90,9 +90,11 @@ std::vector<House> FixedHouses() {
 // height; 22355 a porch post on a face in line with a cut corner's end. 1304 (a floor-1 lean-to's
 // high edge running on over a wing's wall, the wing's own roof lower)
 // keeps a wall asked up only to its own room's roof; 1323 (a wing's room
-// under the main gable's verge) a known fault in view.
+// under the main gable's verge) a known fault in view. 20244 (a porch hip
+// whose back slope runs in under a gable's verge across its ridge) keeps
+// the porch's eave at the verge, in the roof data and its 軒樋.
 constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63, 1010, 1084, 1178, 1214, 1304, 1323,
-                                10006, 10009, 20001, 20016, 20028, 20080, 22355};
+                                10006, 10009, 20001, 20016, 20028, 20080, 20244, 22355};
 
 }  // namespace
 

@@ -604,11 +604,15 @@ void WallJunctions(RoofDataRun& run) {
                         continue;
                     }
                     if (l) continue;
-                    const bool lo = Covered(over, mx + nx, my + ny), ro = Covered(over, mx - nx, my - ny);
-                    if (lo == ro) continue;
+                    // (The roof on either side as the faces stand, not the
+                    // cover's triangles: a fan of them may have a corner on
+                    // the line and leave the points beside it on their edges.)
+                    const int tl = TopFace(run, floor, mx + nx, my + ny), tr = TopFace(run, floor, mx - nx, my - ny);
+                    const bool lo = tl != 0 && tl != k && InsideFace(run, k, mx + nx, my + ny);
+                    const bool ro = tr != 0 && tr != k && InsideFace(run, k, mx - nx, my - ny);
+                    if (lo == ro || (lo ? tr : tl) != k) continue;
                     const double rx = lo ? mx - nx : mx + nx, ry = lo ? my - ny : my + ny;  // the face's side
-                    if (!roofAt(rx, ry)) continue;
-                    const int top = TopFace(run, floor, lo ? mx + nx : mx - nx, lo ? my + ny : my - ny);
+                    const int top = lo ? tl : tr;
                     // (Standing clear somewhere along it: at an end, where the
                     // two meet at a valley's foot, the step may close.)
                     const auto step = [&](double x, double y) { return run.heightOn(k, x, y) - run.heightOn(top, x, y); };
