@@ -96,9 +96,11 @@ std::vector<House> FixedHouses() {
 // the storey top at the ベランダ's edge, or higher over a window there) keep
 // the 3D wall's pieces ending at the edge in view; 20231 (a porch's hip set
 // against such a wall) and 20316 (a lone bay sash in the wall of the storey
-// above) the corner check's judgement beside a carried stretch.
+// above) the corner check's judgement beside a carried stretch. 20244 (a
+// porch hip whose back slope runs in under a gable's verge across its
+// ridge) keeps the porch's eave at the verge, in the roof data and its 軒樋.
 constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63, 1010, 1084, 1178, 1214, 1304, 1323,
-                                10006, 10009, 20001, 20016, 20022, 20028, 20080, 20207, 20231, 20316, 22355};
+                                10006, 10009, 20001, 20016, 20022, 20028, 20080, 20207, 20231, 20244, 20316, 22355};
 
 }  // namespace
 
@@ -145,17 +147,11 @@ constexpr const char* kPorchAndEave = "porch roof and eave meeting on a wall";
 constexpr const char* kSeamWindow = "interior elevation window on a seam";
 constexpr const char* kHiddenLines = "hidden lines";
 constexpr const char* kOverlapValleys = "valleys of roofs entered over each other differ in 3D and the roof data";
-constexpr const char* kLevelValley = "a level valley of the 3D roof the roof data holds as neither";
 
 // The known faults: breaks seen today, each pinned to what it breaks and
 // named by its class. When a mend lands, its pins hold nothing and the test
 // fails ("nothing breaks at ...") until they are taken out.
 static const std::vector<KnownFault> kKnownFaults = {
-    {"seed_15", kRoofDataAs3d, "roof data", {"the 3D roof's valley (6080,3270)-(6560,3270)"}, kLevelValley,
-     "two roofs meet at a level line in 3D where the roof data has neither a valley nor eaves"},
-    {"seed_15", kTakeoffCounts, "take-off roof rows", {"棟瓦 listed 13.1 m"}, kLevelValley,
-     "棟瓦 beside the level valley: the roof data keeps the south lean-to's high edge (6108,2310)-(6560,2310) as a ridge "
-     "where it runs on under the wing's gable ridge (the 3D roof hides it there)"},
     {"HOUSE4", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},
      kBayFloorLine, "the floor level line broken where a porch post stands beside the bay group"},
     {"HOUSE4_judged", kFoundationLine, "elevations", {"face 3: the floor level line (z 5886) broken from x 3039 to 3103"},

@@ -216,7 +216,11 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run);
 // The wall lines (kind 6 rows, level or sloped, at the face's heights)
 // where a face of a lower roof, as it stands after LeaveOutUnderUpperStorey,
 // meets a wall of the storey above inside its outline: the roof stops
-// there, and nothing of the plan draws that line.
+// there, and nothing of the plan draws that line. And where such a face goes
+// in under a higher roof of its floor standing clear over it, the face's
+// edge as it stands: an eave (kind 1) where it is level and the face rises
+// from it, a verge (kind 2) where it slopes, unless a line of that kind
+// already runs there.
 void WallJunctions(RoofDataRun& run);
 // Where two roofs of a floor meet at a corner of the storey above, the one's
 // level high edge running on over the other's verge, the roof turns the

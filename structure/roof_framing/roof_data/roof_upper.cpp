@@ -226,9 +226,12 @@ bool OneSided(int kind) {
 // Whether the piece of a line of `kind` from (ax, ay) to (bx, by) stays: no
 // room of the storey above holds its middle, nor does one lie on both sides
 // of it. Along a room's outline, an edge that bounds a face on one side only
-// (eaves, verge, wall lines) goes where that face lies inside the room.
-bool PieceStays(const RoofDataRun& run, const shared::geometry::UpperStorey& up, int floor, int kind, double ax,
-                double ay, double bx, double by) {
+// (eaves, verge, wall lines) goes where that face lies inside the room (the
+// line's own face, `face`; 0 not known: any face of the floor with such an
+// edge there), unless a face beside the room has it for its edge too and no
+// row of its own there (one line of the plan between the two).
+bool PieceStays(const RoofDataRun& run, const shared::geometry::UpperStorey& up, int floor, int kind, int face,
+                double ax, double ay, double bx, double by) {
     const double mx = (ax + bx) / 2, my = (ay + by) / 2, len = std::hypot(bx - ax, by - ay);
     if (Covered(up, mx, my)) return false;
     constexpr double Side = 4;  // plan units beside the line
@@ -240,9 +243,28 @@ bool PieceStays(const RoofDataRun& run, const shared::geometry::UpperStorey& up,
     const bool oneSided = kind == roof_kind::Eaves || kind == roof_kind::Verge || kind == roof_kind::WallAbutment ||
                           kind == roof_kind::RisingWall;
     if (!oneSided) return true;
-    // Its face under the rooms: the edge bounds no roof.
-    return left ? !BoundsFaceAt(run, floor, kind, ax, ay, bx, by, mx + nx, my + ny)
-                : !BoundsFaceAt(run, floor, kind, ax, ay, bx, by, mx - nx, my - ny);
+    // Its face under the rooms: the edge bounds no roof, unless it is the
+    // edge of another face beside the rooms too (one line of the plan
+    // between two faces).
+    const double x = left ? mx + nx : mx - nx, y = left ? my + ny : my - ny;
+    const double ox = left ? mx - nx : mx + nx, oy = left ? my - ny : my + ny;
+    const bool under = face >= 1 && face <= std::min(run.faceNext - 1, MaxFaces) && run.faceVertexCount(face) >= 3
+                           ? InsideFace(run, face, x, y)
+                           : BoundsFaceAt(run, floor, kind, ax, ay, bx, by, x, y);
+    if (!under) return true;
+    if (!BoundsFaceAt(run, floor, kind, ax, ay, bx, by, ox, oy)) return false;
+    // (A face beside the room with an edge row of its own there has that row.)
+    for (int r = 1; r <= std::min(run.rowLast, MaxRows); ++r) {
+        if (run.rowFace[size_t(r)] == face || run.rows(7, r) != kind || int(base::Mod(run.rows(8, r), 10)) != floor) continue;
+        const double px = run.rows(1, r), py = run.rows(2, r), qx = run.rows(4, r), qy = run.rows(5, r);
+        const double l = std::hypot(qx - px, qy - py);
+        if (l == 0) continue;
+        const double t = ((mx - px) * (qx - px) + (my - py) * (qy - py)) / (l * l);
+        const double off = std::abs((qx - px) * (my - py) - (qy - py) * (mx - px)) / l;
+        const double along = std::abs((qx - px) * (by - ay) - (qy - py) * (bx - ax)) / (l * len);
+        if (t >= 0 && t <= 1 && off <= 2 && along < 0.02) return false;
+    }
+    return true;
 }
 
 // The face of the floor that lies highest over the plan point (0: none).
@@ -267,8 +289,11 @@ bool Crease(const RoofDataRun& run, int floor, double ax, double ay, double bx, 
     const double nx = -(by - ay) / len * Side, ny = (bx - ax) / len * Side;
     const int a = TopFace(run, floor, mx + nx, my + ny), b = TopFace(run, floor, mx - nx, my - ny);
     if (a == 0 || b == 0 || a == b) return a != b || a == 0;
-    return std::abs(run.heightOn(a, mx - nx, my - ny) - run.heightOn(b, mx - nx, my - ny)) >= 1 ||
-           std::abs(run.heightOn(a, mx + nx, my + ny) - run.heightOn(b, mx + nx, my + ny)) >= 1;
+    // The two planes taken on well past the line (planes of near one pitch
+    // part slowly: a level valley between two slopes of one fall).
+    constexpr double Far = 25;  // times Side
+    return std::abs(run.heightOn(a, mx - Far * nx, my - Far * ny) - run.heightOn(b, mx - Far * nx, my - Far * ny)) >= 1 ||
+           std::abs(run.heightOn(a, mx + Far * nx, my + Far * ny) - run.heightOn(b, mx + Far * nx, my + Far * ny)) >= 1;
 }
 
 // Whether the piece (ax, ay)-(bx, by) of an edge of `kind` of face `face`
@@ -288,6 +313,24 @@ bool OnCoverEdge(const RoofDataRun& run, int face, int kind, const shared::geome
         if (InsideFace(run, face, x, y) && over.UnderRooms(x, y)) return true;
     }
     return false;
+}
+
+// Whether another roof of the floor stands clear over the piece of a line
+// of face `face` on both its sides (the roof over it there: a lean-to's
+// high edge running on under a higher gable's ridge, whose two faces meet
+// over it, neither of them over the lean-to's face on both sides).
+bool UnderOtherRoofs(const RoofDataRun& run, int floor, int face, double ax, double ay, double bx, double by) {
+    const double len = std::hypot(bx - ax, by - ay);
+    if (face < 1 || face > std::min(run.faceNext - 1, MaxFaces) || run.faceVertexCount(face) < 3 || len == 0) return false;
+    constexpr double Side = 4, Clear = 26;  // plan units; height units, 50 mm
+    const double mx = (ax + bx) / 2, my = (ay + by) / 2;
+    const double nx = -(by - ay) / len * Side, ny = (bx - ax) / len * Side;
+    for (const double sign : {1.0, -1.0}) {
+        const double x = mx + sign * nx, y = my + sign * ny;
+        const int top = TopFace(run, floor, x, y);
+        if (top == 0 || top == face || run.heightOn(face, x, y) - run.heightOn(top, x, y) < Clear) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -422,6 +465,63 @@ void OverlapValleys(RoofDataRun& run) {
     }
 }
 
+namespace {
+
+// A stretch of an edge in plan.
+struct EdgePiece {
+    double ax, ay, bx, by;
+};
+
+// Pieces on one line that meet make one line.
+void JoinPieces(std::vector<EdgePiece>& pieces) {
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (size_t j = i + 1; j < pieces.size();) {
+            EdgePiece& a = pieces[i];
+            const EdgePiece& b = pieces[j];
+            const double ex = a.bx - a.ax, ey = a.by - a.ay, el = std::hypot(ex, ey);
+            const auto off = [&](double x, double y) { return std::abs(ex * (y - a.ay) - ey * (x - a.ax)) / el; };
+            if (off(b.ax, b.ay) > 1 || off(b.bx, b.by) > 1) {
+                ++j;
+                continue;
+            }
+            const auto t = [&](double x, double y) { return ((x - a.ax) * ex + (y - a.ay) * ey) / (el * el); };
+            const double s0 = t(b.ax, b.ay), s1 = t(b.bx, b.by);
+            const double lo = std::min(s0, s1), hi = std::max(s0, s1);
+            if (lo > 1 + 1 / el || hi < -1 / el) {
+                ++j;
+                continue;
+            }
+            const double from = std::min(0.0, lo), to = std::max(1.0, hi);
+            a = {a.ax + from * ex, a.ay + from * ey, a.ax + to * ex, a.ay + to * ey};
+            pieces.erase(pieces.begin() + std::ptrdiff_t(j));
+            j = i + 1;
+        }
+}
+
+// Height steps (height coordinate, a unit of module / 960 mm, about 2 mm):
+// a roof standing 50 mm or more over a face stands clear of it; ends within
+// 6 mm of one height are level, and within 20 mm of the lowest of a face
+// at its foot.
+constexpr double ClearStep = 26, LevelStep = 3, FootStep = 10;
+
+// Whether a row of `kind` of the floor runs along the piece over its middle
+// (within 2 plan units).
+bool RowAlong(const RoofDataRun& run, int floor, int kind, const EdgePiece& p) {
+    const double mx = (p.ax + p.bx) / 2, my = (p.ay + p.by) / 2;
+    const double ex = p.bx - p.ax, ey = p.by - p.ay, el = std::hypot(ex, ey);
+    for (int r = 1; r <= std::min(run.rowLast, MaxRows); ++r) {
+        if (run.rows(7, r) != kind || int(base::Mod(run.rows(8, r), 10)) != floor) continue;
+        const double ax = run.rows(1, r), ay = run.rows(2, r), bx = run.rows(4, r), by = run.rows(5, r);
+        const double rx = bx - ax, ry = by - ay, rl = std::hypot(rx, ry);
+        if (rl == 0 || std::abs(rx * ey - ry * ex) / (rl * el) > 0.02) continue;  // not along it
+        const double t = ((mx - ax) * rx + (my - ay) * ry) / (rl * rl);
+        if (t >= 0 && t <= 1 && std::abs(rx * (my - ay) - ry * (mx - ax)) / rl <= 2) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void WallJunctions(RoofDataRun& run) {
     const int last = std::min(run.faceNext - 1, MaxFaces);
     static const shared::geometry::UpperStorey none;
@@ -436,18 +536,27 @@ void WallJunctions(RoofDataRun& run) {
             lowest = std::max(lowest, double(run.vertexZ(k, v)));
         }
         const shared::geometry::UpperStorey& up = run.above(floor, lowest);
-        if (up.empty()) continue;
         const shared::geometry::UpperStorey& over = size_t(k) < run.higher.size() ? run.higher[size_t(k)] : none;
+        if (up.empty() && over.empty()) continue;
         // The face as it stands: less the storey above, less the roofs higher over it.
         std::vector<shared::geometry::PlanPolygon> parts;
         for (const shared::geometry::PlanPolygon& part : up.Uncovered(face))
             for (shared::geometry::PlanPolygon& p : over.Uncovered(part)) parts.push_back(std::move(p));
         // The edges of those parts that the storey above closes: the storey
         // on one side, the face's own roof on the other, off the face's outline.
-        struct Piece {
-            double ax, ay, bx, by;
-        };
-        std::vector<Piece> pieces;
+        std::vector<EdgePiece> pieces;
+        // And those where the face goes in under a higher roof of its floor
+        // that stands clear over it (not where the two meet in a valley): the
+        // face's own edge as it stands, sloping a verge; level and low, an
+        // eave where it is the lowest of the face as it stands (its own
+        // eaves all under that roof: the gutter hangs there), none where the
+        // face runs on under it down to eaves of its own left lower (the
+        // rain goes on down to their gutter); a level high edge there is
+        // left to the roof over it.
+        std::vector<EdgePiece> eaves, verges;
+        double foot = -1e18;  // the lowest of the face as it stands (the largest height coordinate)
+        for (const shared::geometry::PlanPolygon& p : parts)
+            for (const auto& c : p) foot = std::max(foot, run.heightOn(k, c[0], c[1]));
         constexpr double Side = 4;
         const auto onOutline = [&](double x, double y) {
             for (int v = 1; v <= n; ++v) {
@@ -490,36 +599,36 @@ void WallJunctions(RoofDataRun& run) {
                     const double nx = -(b[1] - a[1]) / len * Side, ny = (b[0] - a[0]) / len * Side;
                     if (onOutline(mx, my)) continue;
                     const bool l = Covered(up, mx + nx, my + ny), r = Covered(up, mx - nx, my - ny);
-                    if (l == r || !(l ? roofAt(mx - nx, my - ny) : roofAt(mx + nx, my + ny))) continue;
-                    pieces.push_back({ax, ay, bx, by});
+                    if (l != r) {
+                        if (l ? roofAt(mx - nx, my - ny) : roofAt(mx + nx, my + ny)) pieces.push_back({ax, ay, bx, by});
+                        continue;
+                    }
+                    if (l) continue;
+                    // (The roof on either side as the faces stand, not the
+                    // cover's triangles: a fan of them may have a corner on
+                    // the line and leave the points beside it on their edges.)
+                    const int tl = TopFace(run, floor, mx + nx, my + ny), tr = TopFace(run, floor, mx - nx, my - ny);
+                    const bool lo = tl != 0 && tl != k && InsideFace(run, k, mx + nx, my + ny);
+                    const bool ro = tr != 0 && tr != k && InsideFace(run, k, mx - nx, my - ny);
+                    if (lo == ro || (lo ? tr : tl) != k) continue;
+                    const double rx = lo ? mx - nx : mx + nx, ry = lo ? my - ny : my + ny;  // the face's side
+                    const int top = lo ? tl : tr;
+                    // (Standing clear somewhere along it: at an end, where the
+                    // two meet at a valley's foot, the step may close.)
+                    const auto step = [&](double x, double y) { return run.heightOn(k, x, y) - run.heightOn(top, x, y); };
+                    if (top == 0 || top == k || std::max({step(ax, ay), step(mx, my), step(bx, by)}) < ClearStep) continue;
+                    if (std::abs(run.heightOn(k, ax, ay) - run.heightOn(k, bx, by)) >= LevelStep)
+                        verges.push_back({ax, ay, bx, by});
+                    else if (run.heightOn(k, rx, ry) < run.heightOn(k, mx, my) && run.heightOn(k, mx, my) > foot - FootStep)
+                        eaves.push_back({ax, ay, bx, by});
                 }
             }
-        // Pieces on one line that meet make one line.
-        for (size_t i = 0; i < pieces.size(); ++i)
-            for (size_t j = i + 1; j < pieces.size();) {
-                Piece& a = pieces[i];
-                const Piece& b = pieces[j];
-                const double ex = a.bx - a.ax, ey = a.by - a.ay, el = std::hypot(ex, ey);
-                const auto off = [&](double x, double y) { return std::abs(ex * (y - a.ay) - ey * (x - a.ax)) / el; };
-                if (off(b.ax, b.ay) > 1 || off(b.bx, b.by) > 1) {
-                    ++j;
-                    continue;
-                }
-                const auto t = [&](double x, double y) { return ((x - a.ax) * ex + (y - a.ay) * ey) / (el * el); };
-                const double s0 = t(b.ax, b.ay), s1 = t(b.bx, b.by);
-                const double lo = std::min(s0, s1), hi = std::max(s0, s1);
-                if (lo > 1 + 1 / el || hi < -1 / el) {
-                    ++j;
-                    continue;
-                }
-                const double from = std::min(0.0, lo), to = std::max(1.0, hi);
-                a = {a.ax + from * ex, a.ay + from * ey, a.ax + to * ex, a.ay + to * ey};
-                pieces.erase(pieces.begin() + std::ptrdiff_t(j));
-                j = i + 1;
-            }
+        JoinPieces(pieces);
+        JoinPieces(eaves);
+        JoinPieces(verges);
         const int h = base::CInt((615.0 - double(run.facePolygon(6, k, 1)) / run.module * 96.0) * 10.0);
         run.currentFace = k;
-        for (const Piece& p : pieces) {
+        for (const EdgePiece& p : pieces) {
             if (std::hypot(p.bx - p.ax, p.by - p.ay) < 20) continue;
             std::array<int, 10> v = {0, base::CInt(p.ax), base::CInt(p.ay), base::CInt(run.heightOn(k, p.ax, p.ay)),
                                      base::CInt(p.bx), base::CInt(p.by), base::CInt(run.heightOn(k, p.bx, p.by)),
@@ -529,6 +638,19 @@ void WallJunctions(RoofDataRun& run) {
             if (v[1] == v[4] && v[2] == v[5]) continue;
             run.appendRow(v);
         }
+        for (const auto& [kind, list] : {std::pair{roof_kind::Eaves, &eaves}, std::pair{roof_kind::Verge, &verges}})
+            for (const EdgePiece& p : *list) {
+                // A line of that kind of the floor already along it (the
+                // roof over it with its edge there) is the roof's line.
+                if (std::hypot(p.bx - p.ax, p.by - p.ay) < 20 || RowAlong(run, floor, kind, p)) continue;
+                std::array<int, 10> v = {0, base::CInt(p.ax), base::CInt(p.ay), base::CInt(run.heightOn(k, p.ax, p.ay)),
+                                         base::CInt(p.bx), base::CInt(p.by), base::CInt(run.heightOn(k, p.bx, p.by)),
+                                         kind, floor, h};
+                if (v[1] > v[4] || (v[1] == v[4] && v[2] > v[5]))
+                    std::swap(v[1], v[4]), std::swap(v[2], v[5]), std::swap(v[3], v[6]);
+                if (v[1] == v[4] && v[2] == v[5]) continue;
+                run.appendRow(v);
+            }
         run.currentFace = 0;
     }
 }
@@ -591,6 +713,20 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run) {
                 if (t > 0 && t < 1 && std::abs((bx - ax) * (p[1] - ay) - (by - ay) * (p[0] - ax)) / len <= 1) at.push_back(t);
             }
         }
+        if (OneSided(kind) && !up.empty()) {
+            // A line along the storey's wall may be the edge of two faces,
+            // the one under the storey and one beside it: it is cut where
+            // the faces' corners lie on it.
+            const double len = std::hypot(bx - ax, by - ay);
+            for (int k = 1; k <= std::min(run.faceNext - 1, MaxFaces); ++k) {
+                if (k == face || run.faceVertexCount(k) < 3 || run.faceFloor(k) != floor) continue;
+                for (int e = 1; e <= run.faceVertexCount(k); ++e) {
+                    const double px = run.vertexX(k, e), py = run.vertexY(k, e);
+                    const double t = ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / (len * len);
+                    if (t > 0 && t < 1 && std::abs((bx - ax) * (py - ay) - (by - ay) * (px - ax)) / len <= 1) at.push_back(t);
+                }
+            }
+        }
         if (fold) {
             // And where the outlines of the floor's faces cross it, for the fold test below.
             const double dx = bx - ax, dy = by - ay;
@@ -610,15 +746,22 @@ void LeaveOutUnderUpperStorey(RoofDataRun& run) {
         std::vector<std::pair<double, double>> pieces;
         for (size_t k = 1; k < at.size(); ++k) {
             const double s = at[k - 1], t = at[k];
-            if (t <= s || !PieceStays(run, up, floor, kind, ax + s * (bx - ax), ay + s * (by - ay),
+            if (t <= s || !PieceStays(run, up, floor, kind, face, ax + s * (bx - ax), ay + s * (by - ay),
                                       ax + t * (bx - ax), ay + t * (by - ay)))
                 continue;
-            const double m = (s + t) / 2;
-            if (Covered(over, ax + m * (bx - ax), ay + m * (by - ay))) continue;
+            // Under a roof over it: covered at its middle and a little either
+            // side (a line along the cover's edge, its ends kept in whole
+            // units, may have its middle a fraction of a unit inside it).
+            const double m = (s + t) / 2, mx = ax + m * (bx - ax), my = ay + m * (by - ay);
+            const double len = std::hypot(bx - ax, by - ay), ex = -(by - ay) / len * 2, ey = (bx - ax) / len * 2;
+            if (Covered(over, mx, my) && Covered(over, mx + ex, my + ey) && Covered(over, mx - ex, my - ey)) continue;
             if (OnCoverEdge(run, face, kind, over, ax + s * (bx - ax), ay + s * (by - ay), ax + t * (bx - ax),
                             ay + t * (by - ay)))
                 continue;
             if (fold && !Crease(run, floor, ax + s * (bx - ax), ay + s * (by - ay), ax + t * (bx - ax), ay + t * (by - ay)))
+                continue;
+            if ((kind == roof_kind::Ridge || kind == roof_kind::RidgeBeam) &&
+                UnderOtherRoofs(run, floor, face, ax + s * (bx - ax), ay + s * (by - ay), ax + t * (bx - ax), ay + t * (by - ay)))
                 continue;
             if (!pieces.empty() && pieces.back().second == s)
                 pieces.back().second = t;
@@ -740,8 +883,8 @@ void TurnedCorners(RoofDataRun& run) {
                     rows.push_back(q), rowFaces.push_back(j);
                 }
             }
-            // The piece's purlins, rafters and ridge beams stop at the hip:
-            // over the corner the lower slope is the roof.
+            // The piece's purlins, rafters and ridge beams stop at the hip,
+            // and any valley there: over the corner the lower slope is the roof.
             {
                 const double sg = shared::geometry::SignedArea(t) > 0 ? 1 : -1;
                 std::vector<std::array<int, 10>> next;
@@ -750,8 +893,12 @@ void TurnedCorners(RoofDataRun& run) {
                     const std::array<int, 10>& v = rows[i];
                     const int kind = v[7];
                     const bool member = kind == roof_kind::Purlin || kind == roof_kind::Rafter || kind == roof_kind::RidgeBeam;
+                    // (And a valley where the piece's plane met another
+                    // roof's over the corner, whichever face it was kept
+                    // with: the lower slope is the roof there.)
+                    const bool valley = kind == roof_kind::Valley && int(base::Mod(v[8], 10)) == floor;
                     const double rx = v[4] - v[1], ry = v[5] - v[2], rl = std::hypot(rx, ry);
-                    if (!member || rowFaces[i] != k || rl == 0) {
+                    if (!(valley || (member && rowFaces[i] == k)) || rl == 0) {
                         next.push_back(v), nextFaces.push_back(rowFaces[i]);
                         continue;
                     }

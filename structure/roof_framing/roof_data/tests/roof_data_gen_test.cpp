@@ -1353,6 +1353,18 @@ TEST(RoofDataRows, RowsPastTheFileAreLeftOutCountedAndNamed) {
 //   beyond the wing's roof, 2 x 264 units, the wing's eaves as before,
 //   3408 units = 6.46 m (before, the lean-to's eave was lost whole in two
 //   of the eight ways round).
+// - fixtures/hip_under_verge.txt: a porch hip whose back slope runs in
+//   under a gable's verge to the gable wall: the slope as it stands ends
+//   at the verge, level, the lowest of it, its eave there (x 2400 from y
+//   2160 to 2640, where the hips cross it): the gable's two eaves 2 x 2880
+//   units, the porch's front 1440 and sides 2 x 720 beyond the verge, and
+//   that 480, 9120 units = 17.29 m (before, none at the verge: 16.38 m).
+// - fixtures/wing_eave_on_upper_wall.txt: a wing's eave along the lower
+//   hip's eave, one line of the roof data, the upper storey's wall along it
+//   from x 960: the hip under the storey ends there, the wing in the open
+//   keeps its eave, y 1920 from x 0 to 1920; with the hip's eaves left,
+//   960 + 1920 and the wing's south eave 1920, 6720 units = 12.74 m
+//   (before, the line went along the storey with the hip: 10.92 m).
 // The eaves rows read from the file's bytes (records of 256 bytes, 14
 // elements of nine little-endian 16-bit words, the header first), any way
 // round.
@@ -1372,6 +1384,16 @@ TEST(RoofDataOverlappingRoofs, AnEdgeUnderAHigherRoofsEdgeGoesInUnderIt) {
         {"eave_under_high_wing.txt", "EAVEHW",
          "(-480, 960)-(-218, 960) (-480, 960)-(-480, 2400) (2138, 960)-(2400, 960) (2400, 960)-(2400, 2400)",
          (2 * 1440 + 2 * 262) * 1.82 / 960},
+        {"hip_under_verge.txt", "EAVEPV",
+         "(-480, -480)-(2400, -480) (-480, 3360)-(2400, 3360) (2400, 1680)-(3120, 1680) (2400, 2160)-(2400, 2640) "
+         "(2400, 3120)-(3120, 3120) (3120, 1680)-(3120, 3120)",
+         (2 * 2880 + 2 * 720 + 1440 + 480) * 1.82 / 960},
+        {"hip_under_verge_on_ridge.txt", "EAVEPR",
+         "(-480, -480)-(2400, -480) (-480, 3360)-(2400, 3360) (2400, 1200)-(2400, 1680) (2400, 2160)-(3120, 2160) "
+         "(2400, 720)-(3120, 720) (3120, 720)-(3120, 2160)",
+         (2 * 2880 + 2 * 720 + 1440 + 480) * 1.82 / 960},
+        {"wing_eave_on_upper_wall.txt", "EAVEUW", "(0, 0)-(0, 1920) (0, 0)-(960, 0) (0, 1920)-(1920, 1920) (0, 3840)-(1920, 3840)",
+         (960 + 3 * 1920) * 1.82 / 960},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -1422,4 +1444,78 @@ TEST(RoofDataOverlappingRoofs, AnEdgeUnderAHigherRoofsEdgeGoesInUnderIt) {
                 EXPECT_NEAR(plan * 1.82 / 960, c.gutter, 0.01);
             }
     }
+}
+
+// A porch hip over the end of a lower hip (fixtures/porch_on_hip_end.txt):
+// its west slope meets the hip's north face, then its east face, and its
+// south slope that face again, three valleys worked by hand from the
+// planes (the porch 3 in 10 from 3091 mm, the hip 4 in 10 from 3000 mm):
+// 257, 720 and 257 plan units. The first runs along the edge of the
+// porch's slope where it stands over the hip's north face, its ends at
+// (5760, 3000) and (5965.7, 3154.3): kept in whole units, its middle lay a
+// fraction of a unit inside that cover and it was left out (before: the
+// two others only, 谷板金 a fifth short). Any way round, from the file's
+// bytes.
+TEST(RoofDataOverlappingRoofs, AValleyAlongTheEdgeOfTheRoofOverAFaceStays) {
+    const QString text = QString::fromUtf8(testing_support::ReadAll(
+        testing_support::SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/porch_on_hip_end.txt"))));
+    for (int turns = 0; turns < 4; ++turns)
+        for (const bool mirrored : {false, true}) {
+            SCOPED_TRACE(turns);
+            SCOPED_TRACE(mirrored);
+            QList<int> errors;
+            const K7Bytes d = GenerateK7Bytes(TurnedHouse(text, turns, mirrored), QStringLiteral("PORCHV"), &errors);
+            EXPECT_TRUE(errors.isEmpty()) << errors.size();
+            std::vector<double> valleys;
+            for (const auto& e : d.elements)
+                if (e[6] == roof_kind::Valley) valleys.push_back(std::hypot(e[3] - e[0], e[4] - e[1]));
+            std::sort(valleys.begin(), valleys.end());
+            ASSERT_EQ(valleys.size(), 3u);
+            EXPECT_NEAR(valleys[0], 257.1, 3);
+            EXPECT_NEAR(valleys[1], 257.1, 3);
+            EXPECT_NEAR(valleys[2], 720, 3);
+            // The hip's faces as they stand end where they go in under the
+            // porch's eaves, sloping: verges of 120 units, the north face's
+            // at x 5760 from y 2880 to 3000 and the east face's at y 4080
+            // from x 6120 to 6240 (before, none).
+            std::vector<double> verges;
+            for (const auto& e : d.elements)
+                if (e[6] == roof_kind::Verge) verges.push_back(std::hypot(e[3] - e[0], e[4] - e[1]));
+            ASSERT_EQ(verges.size(), 2u);
+            EXPECT_NEAR(verges[0], 120, 1);
+            EXPECT_NEAR(verges[1], 120, 1);
+        }
+}
+
+// A lean-to's high edge running on under a higher gable's ridge, and the
+// gable's steeper face falling through the lean-to at a level line
+// (fixtures/lean_to_under_wing_ridge.txt): the lean-to's ridge row ends
+// where the gable's two faces stand over it (x 1920), the gable's ridge
+// whole, 2400 + 1920 units (before, the lean-to's ran on under it, 480
+// more: no one face of the gable lies over it on both sides); and the two
+// slopes of one fall meet in a valley along y 960 from x 1920 to 2400, 480
+// units (before, none: 4 units off the line the two planes part by less
+// than a height unit, and the fold was taken for one plane). Any way
+// round, from the file's bytes.
+TEST(RoofDataOverlappingRoofs, AHighEdgeUnderAHigherRidgeGoesAndALevelValleyStays) {
+    const QString text = QString::fromUtf8(testing_support::ReadAll(
+        testing_support::SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/lean_to_under_wing_ridge.txt"))));
+    for (int turns = 0; turns < 4; ++turns)
+        for (const bool mirrored : {false, true}) {
+            SCOPED_TRACE(turns);
+            SCOPED_TRACE(mirrored);
+            QList<int> errors;
+            const K7Bytes d = GenerateK7Bytes(TurnedHouse(text, turns, mirrored), QStringLiteral("LEANWR"), &errors);
+            EXPECT_TRUE(errors.isEmpty()) << errors.size();
+            std::map<int, std::vector<double>> lengths;
+            for (const auto& e : d.elements)
+                if (e[6] == roof_kind::Ridge || e[6] == roof_kind::Valley)
+                    lengths[e[6]].push_back(std::hypot(e[3] - e[0], e[4] - e[1]));
+            for (auto& [kind, v] : lengths) std::sort(v.begin(), v.end());
+            ASSERT_EQ(lengths[roof_kind::Ridge].size(), 2u);
+            EXPECT_NEAR(lengths[roof_kind::Ridge][0], 1920, 2);
+            EXPECT_NEAR(lengths[roof_kind::Ridge][1], 2400, 2);
+            ASSERT_EQ(lengths[roof_kind::Valley].size(), 1u);
+            EXPECT_NEAR(lengths[roof_kind::Valley][0], 480, 2);
+        }
 }
