@@ -98,7 +98,8 @@ std::vector<House> FixedHouses() {
 // against such a wall) and 20316 (a lone bay sash in the wall of the storey
 // above) the corner check's judgement beside a carried stretch. 20244 (a
 // porch hip whose back slope runs in under a gable's verge across its
-// ridge) keeps the porch's eave at the verge, in the roof data and its 軒樋.
+// ridge) keeps the porch's roof running on under the verge, in 3D and in
+// the roof data and its 軒樋.
 constexpr long kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 18, 26, 31, 42, 49, 63, 1010, 1084, 1178, 1214, 1304, 1323,
                                 10006, 10009, 20001, 20016, 20022, 20028, 20080, 20207, 20231, 20244, 20316, 22355};
 

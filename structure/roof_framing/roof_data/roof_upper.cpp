@@ -498,28 +498,6 @@ void JoinPieces(std::vector<EdgePiece>& pieces) {
         }
 }
 
-// Height steps (height coordinate, a unit of module / 960 mm, about 2 mm):
-// a roof standing 50 mm or more over a face stands clear of it; ends within
-// 6 mm of one height are level, and within 20 mm of the lowest of a face
-// at its foot.
-constexpr double ClearStep = 26, LevelStep = 3, FootStep = 10;
-
-// Whether a row of `kind` of the floor runs along the piece over its middle
-// (within 2 plan units).
-bool RowAlong(const RoofDataRun& run, int floor, int kind, const EdgePiece& p) {
-    const double mx = (p.ax + p.bx) / 2, my = (p.ay + p.by) / 2;
-    const double ex = p.bx - p.ax, ey = p.by - p.ay, el = std::hypot(ex, ey);
-    for (int r = 1; r <= std::min(run.rowLast, MaxRows); ++r) {
-        if (run.rows(7, r) != kind || int(base::Mod(run.rows(8, r), 10)) != floor) continue;
-        const double ax = run.rows(1, r), ay = run.rows(2, r), bx = run.rows(4, r), by = run.rows(5, r);
-        const double rx = bx - ax, ry = by - ay, rl = std::hypot(rx, ry);
-        if (rl == 0 || std::abs(rx * ey - ry * ex) / (rl * el) > 0.02) continue;  // not along it
-        const double t = ((mx - ax) * rx + (my - ay) * ry) / (rl * rl);
-        if (t >= 0 && t <= 1 && std::abs(rx * (my - ay) - ry * (mx - ax)) / rl <= 2) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void WallJunctions(RoofDataRun& run) {
@@ -537,7 +515,7 @@ void WallJunctions(RoofDataRun& run) {
         }
         const shared::geometry::UpperStorey& up = run.above(floor, lowest);
         const shared::geometry::UpperStorey& over = size_t(k) < run.higher.size() ? run.higher[size_t(k)] : none;
-        if (up.empty() && over.empty()) continue;
+        if (up.empty()) continue;
         // The face as it stands: less the storey above, less the roofs higher over it.
         std::vector<shared::geometry::PlanPolygon> parts;
         for (const shared::geometry::PlanPolygon& part : up.Uncovered(face))
@@ -545,18 +523,6 @@ void WallJunctions(RoofDataRun& run) {
         // The edges of those parts that the storey above closes: the storey
         // on one side, the face's own roof on the other, off the face's outline.
         std::vector<EdgePiece> pieces;
-        // And those where the face goes in under a higher roof of its floor
-        // that stands clear over it (not where the two meet in a valley): the
-        // face's own edge as it stands, sloping a verge; level and low, an
-        // eave where it is the lowest of the face as it stands (its own
-        // eaves all under that roof: the gutter hangs there), none where the
-        // face runs on under it down to eaves of its own left lower (the
-        // rain goes on down to their gutter); a level high edge there is
-        // left to the roof over it.
-        std::vector<EdgePiece> eaves, verges;
-        double foot = -1e18;  // the lowest of the face as it stands (the largest height coordinate)
-        for (const shared::geometry::PlanPolygon& p : parts)
-            for (const auto& c : p) foot = std::max(foot, run.heightOn(k, c[0], c[1]));
         constexpr double Side = 4;
         const auto onOutline = [&](double x, double y) {
             for (int v = 1; v <= n; ++v) {
@@ -599,33 +565,11 @@ void WallJunctions(RoofDataRun& run) {
                     const double nx = -(b[1] - a[1]) / len * Side, ny = (b[0] - a[0]) / len * Side;
                     if (onOutline(mx, my)) continue;
                     const bool l = Covered(up, mx + nx, my + ny), r = Covered(up, mx - nx, my - ny);
-                    if (l != r) {
-                        if (l ? roofAt(mx - nx, my - ny) : roofAt(mx + nx, my + ny)) pieces.push_back({ax, ay, bx, by});
-                        continue;
-                    }
-                    if (l) continue;
-                    // (The roof on either side as the faces stand, not the
-                    // cover's triangles: a fan of them may have a corner on
-                    // the line and leave the points beside it on their edges.)
-                    const int tl = TopFace(run, floor, mx + nx, my + ny), tr = TopFace(run, floor, mx - nx, my - ny);
-                    const bool lo = tl != 0 && tl != k && InsideFace(run, k, mx + nx, my + ny);
-                    const bool ro = tr != 0 && tr != k && InsideFace(run, k, mx - nx, my - ny);
-                    if (lo == ro || (lo ? tr : tl) != k) continue;
-                    const double rx = lo ? mx - nx : mx + nx, ry = lo ? my - ny : my + ny;  // the face's side
-                    const int top = lo ? tl : tr;
-                    // (Standing clear somewhere along it: at an end, where the
-                    // two meet at a valley's foot, the step may close.)
-                    const auto step = [&](double x, double y) { return run.heightOn(k, x, y) - run.heightOn(top, x, y); };
-                    if (top == 0 || top == k || std::max({step(ax, ay), step(mx, my), step(bx, by)}) < ClearStep) continue;
-                    if (std::abs(run.heightOn(k, ax, ay) - run.heightOn(k, bx, by)) >= LevelStep)
-                        verges.push_back({ax, ay, bx, by});
-                    else if (run.heightOn(k, rx, ry) < run.heightOn(k, mx, my) && run.heightOn(k, mx, my) > foot - FootStep)
-                        eaves.push_back({ax, ay, bx, by});
+                    if (l == r || !(l ? roofAt(mx - nx, my - ny) : roofAt(mx + nx, my + ny))) continue;
+                    pieces.push_back({ax, ay, bx, by});
                 }
             }
         JoinPieces(pieces);
-        JoinPieces(eaves);
-        JoinPieces(verges);
         const int h = base::CInt((615.0 - double(run.facePolygon(6, k, 1)) / run.module * 96.0) * 10.0);
         run.currentFace = k;
         for (const EdgePiece& p : pieces) {
@@ -638,19 +582,6 @@ void WallJunctions(RoofDataRun& run) {
             if (v[1] == v[4] && v[2] == v[5]) continue;
             run.appendRow(v);
         }
-        for (const auto& [kind, list] : {std::pair{roof_kind::Eaves, &eaves}, std::pair{roof_kind::Verge, &verges}})
-            for (const EdgePiece& p : *list) {
-                // A line of that kind of the floor already along it (the
-                // roof over it with its edge there) is the roof's line.
-                if (std::hypot(p.bx - p.ax, p.by - p.ay) < 20 || RowAlong(run, floor, kind, p)) continue;
-                std::array<int, 10> v = {0, base::CInt(p.ax), base::CInt(p.ay), base::CInt(run.heightOn(k, p.ax, p.ay)),
-                                         base::CInt(p.bx), base::CInt(p.by), base::CInt(run.heightOn(k, p.bx, p.by)),
-                                         kind, floor, h};
-                if (v[1] > v[4] || (v[1] == v[4] && v[2] > v[5]))
-                    std::swap(v[1], v[4]), std::swap(v[2], v[5]), std::swap(v[3], v[6]);
-                if (v[1] == v[4] && v[2] == v[5]) continue;
-                run.appendRow(v);
-            }
         run.currentFace = 0;
     }
 }

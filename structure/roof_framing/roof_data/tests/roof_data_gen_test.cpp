@@ -1353,12 +1353,6 @@ TEST(RoofDataRows, RowsPastTheFileAreLeftOutCountedAndNamed) {
 //   beyond the wing's roof, 2 x 264 units, the wing's eaves as before,
 //   3408 units = 6.46 m (before, the lean-to's eave was lost whole in two
 //   of the eight ways round).
-// - fixtures/hip_under_verge.txt: a porch hip whose back slope runs in
-//   under a gable's verge to the gable wall: the slope as it stands ends
-//   at the verge, level, the lowest of it, its eave there (x 2400 from y
-//   2160 to 2640, where the hips cross it): the gable's two eaves 2 x 2880
-//   units, the porch's front 1440 and sides 2 x 720 beyond the verge, and
-//   that 480, 9120 units = 17.29 m (before, none at the verge: 16.38 m).
 // - fixtures/wing_eave_on_upper_wall.txt: a wing's eave along the lower
 //   hip's eave, one line of the roof data, the upper storey's wall along it
 //   from x 960: the hip under the storey ends there, the wing in the open
@@ -1384,14 +1378,6 @@ TEST(RoofDataOverlappingRoofs, AnEdgeUnderAHigherRoofsEdgeGoesInUnderIt) {
         {"eave_under_high_wing.txt", "EAVEHW",
          "(-480, 960)-(-218, 960) (-480, 960)-(-480, 2400) (2138, 960)-(2400, 960) (2400, 960)-(2400, 2400)",
          (2 * 1440 + 2 * 262) * 1.82 / 960},
-        {"hip_under_verge.txt", "EAVEPV",
-         "(-480, -480)-(2400, -480) (-480, 3360)-(2400, 3360) (2400, 1680)-(3120, 1680) (2400, 2160)-(2400, 2640) "
-         "(2400, 3120)-(3120, 3120) (3120, 1680)-(3120, 3120)",
-         (2 * 2880 + 2 * 720 + 1440 + 480) * 1.82 / 960},
-        {"hip_under_verge_on_ridge.txt", "EAVEPR",
-         "(-480, -480)-(2400, -480) (-480, 3360)-(2400, 3360) (2400, 1200)-(2400, 1680) (2400, 2160)-(3120, 2160) "
-         "(2400, 720)-(3120, 720) (3120, 720)-(3120, 2160)",
-         (2 * 2880 + 2 * 720 + 1440 + 480) * 1.82 / 960},
         {"wing_eave_on_upper_wall.txt", "EAVEUW", "(0, 0)-(0, 1920) (0, 0)-(960, 0) (0, 1920)-(1920, 1920) (0, 3840)-(1920, 3840)",
          (960 + 3 * 1920) * 1.82 / 960},
     };
@@ -1474,16 +1460,6 @@ TEST(RoofDataOverlappingRoofs, AValleyAlongTheEdgeOfTheRoofOverAFaceStays) {
             EXPECT_NEAR(valleys[0], 257.1, 3);
             EXPECT_NEAR(valleys[1], 257.1, 3);
             EXPECT_NEAR(valleys[2], 720, 3);
-            // The hip's faces as they stand end where they go in under the
-            // porch's eaves, sloping: verges of 120 units, the north face's
-            // at x 5760 from y 2880 to 3000 and the east face's at y 4080
-            // from x 6120 to 6240 (before, none).
-            std::vector<double> verges;
-            for (const auto& e : d.elements)
-                if (e[6] == roof_kind::Verge) verges.push_back(std::hypot(e[3] - e[0], e[4] - e[1]));
-            ASSERT_EQ(verges.size(), 2u);
-            EXPECT_NEAR(verges[0], 120, 1);
-            EXPECT_NEAR(verges[1], 120, 1);
         }
 }
 
