@@ -335,6 +335,9 @@ struct WallPass {
     // over every element of the floor, as a check).
     bool everyPair = false;
     std::unique_ptr<JoinFiling> joins;
+    // The floor's marked pieces (slots of bayPieces) by their two ends, once
+    // a piece without heights asks for a donor (none while everyPair).
+    std::unique_ptr<PlanGrid> bayEnds;
     bool JoinPartOf(int j, JoinPart& part) const;
     const JoinFiling& Joins();
 
@@ -640,18 +643,53 @@ void WallPass::Demado() {
         if (in.f7 == 0 || in.f8 == 0) {
             double px = in.x1, py = in.y1, qx = in.x2, qy = in.y2;
             bool found = false;
-            for (int j = 0; j < count && !found; ++j) {
-                const int mj = bayPieces[j];
-                if (mj == 0 || j == i || (w.F(5, f, mj) / 100) % 10 != 3) continue;
+            // The ends move over each marked piece touching them in turn: true
+            // when piece j touched them (its heights then stand for the piece's).
+            const auto touch = [&](int j) {
+                ++ModelRowsTried;
+                const int mj = bayPieces[size_t(j)];
+                if (mj == 0 || j == i || (w.F(5, f, mj) / 100) % 10 != 3) return false;
                 const double m1x = w.F(1, f, mj), m1y = w.F(2, f, mj), m2x = w.F(3, f, mj), m2y = w.F(4, f, mj);
                 if (Near(m2x, m2y, px, py, 40)) px = m1x, py = m1y;
                 else if (Near(m1x, m1y, px, py, 40)) qx = m2x, qy = m2y;
                 else if (Near(m2x, m2y, qx, qy, 40)) px = m1x, py = m1y;
                 else if (Near(m1x, m1y, qx, qy, 40)) qx = m2x, qy = m2y;
-                else continue;
+                else return false;
                 in.f7 = w.F(7, f, mj);
                 in.f8 = std::abs(w.F(8, f, mj) % 10000);
-                found = in.f7 != 0 && in.f8 != 0;
+                return true;
+            };
+            if (everyPair) {
+                for (int j = 0; j < count && !found; ++j)
+                    if (touch(j)) found = in.f7 != 0 && in.f8 != 0;
+            } else {
+                // The ends stand still until a piece touches them: the next
+                // one that can is the first after it with an end near an end.
+                if (!bayEnds) {
+                    bayEnds = std::make_unique<PlanGrid>(128);
+                    for (int j = 0; j < count; ++j) {
+                        const int mj = bayPieces[size_t(j)];
+                        bayEnds->Add(w.F(1, f, mj), w.F(2, f, mj), w.F(1, f, mj), w.F(2, f, mj), j);
+                        bayEnds->Add(w.F(3, f, mj), w.F(4, f, mj), w.F(3, f, mj), w.F(4, f, mj), j);
+                    }
+                }
+                std::vector<int> near, atEnd;
+                for (int after = -1; !found;) {
+                    bayEnds->Meeting(px - 40, py - 40, px + 40, py + 40, near);
+                    bayEnds->Meeting(qx - 40, qy - 40, qx + 40, qy + 40, atEnd);
+                    near.insert(near.end(), atEnd.begin(), atEnd.end());
+                    std::sort(near.begin(), near.end());
+                    near.erase(std::unique(near.begin(), near.end()), near.end());
+                    int touched = -1;
+                    for (const int j : near)
+                        if (j > after && touch(j)) {
+                            touched = j;
+                            break;
+                        }
+                    if (touched < 0) break;
+                    found = in.f7 != 0 && in.f8 != 0;
+                    after = touched;
+                }
             }
             if (!found) continue;
         }
@@ -687,6 +725,7 @@ PlanExtents GaiKabe(WorkModel& m, PlanWork& w, bool everyPair) {
         p.segs.clear();
         p.bayPieces.clear();
         p.joins.reset();
+        p.bayEnds.reset();
         const int count = w.Next(f);
         if (!everyPair) {
             p.ends = std::make_unique<PlanGrid>(64);

@@ -112,7 +112,7 @@ TEST_F(InteriorEntranceJoins, TiledFrontsBuildTheViewsOfTryingEveryElement) {
 // 1, 4 and 16 of them, counted, not timed: the view's joins try the parts
 // and entrances near their ends, as many as the room has (1.0 per 4 times
 // the floor); going over every element of the floor for each door and part
-// (the check that the count can fail) they grow as the floor, 4.0 and 4.0.
+// (the check that the count can fail) they grow as the floor, 3.5 and 3.9.
 TEST_F(InteriorEntranceJoins, ViewJoinWorkStaysAsTheRoomsWhileTheFloorGrows) {
     for (const bool everyPair : {false, true}) {
         SCOPED_TRACE(everyPair);
@@ -129,8 +129,8 @@ TEST_F(InteriorEntranceJoins, ViewJoinWorkStaysAsTheRoomsWhileTheFloorGrows) {
             EXPECT_LE(first, 1.25) << at[0] << " " << at[1];
             EXPECT_LE(second, 1.25) << at[1] << " " << at[2];
         } else {
-            EXPECT_GT(first, 3.5) << at[0] << " " << at[1];
-            EXPECT_GT(second, 3.5) << at[1] << " " << at[2];
+            EXPECT_GT(first, 3.0) << at[0] << " " << at[1];
+            EXPECT_GT(second, 3.0) << at[1] << " " << at[2];
         }
     }
 }

@@ -540,7 +540,7 @@ TEST(LargeHouseGrowth, BirdsEyeModelWorkGrowsAsTheHouse) {
             design::CurrentFloor = 1;
             return tyo::ModelRowsTried - before;
         });
-        ExpectGrowth(g, everyPair, 5.0, 5.0, 10.0);
+        ExpectGrowth(g, everyPair, 4.5, 4.5, 10.0);
     }
 }
 

@@ -231,11 +231,13 @@ TEST_F(WallsIndex, TiledEntranceFrontsGiveTheModelOfTryingEveryElement) {
 }
 
 // The joins' work on the tiled entrance fronts (1, 2 x 2, 4 x 4), counted,
-// not timed: each door and part asks the elements filed near its ends, so
-// the wall pass reads as many elements as the floors hold and their joins
-// touch (4.0 per 4 times). Going over every element of the floor for each
-// door and part (the check that the count can fail) it grows as the plan
-// squared (16.0 and 16.0).
+// not timed: each door and part asks the elements filed near its ends, and
+// each marked piece without heights the marked pieces filed near its ends
+// for a donor, so the wall pass reads as many elements as the floors hold
+// and their joins touch (4.0 per 4 times). Going over every element of the
+// floor for each door and part and over every marked piece for each donor
+// (the check that the count can fail) it grows as the plan squared (16.6
+// and 16.2); with the donors alone so, 5.8 and 9.1.
 TEST_F(WallsIndex, EntranceJoinWorkOfTiledFrontsGrowsAsTheHouse) {
     testing_support::TempProgramFolder tp;
     ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + "ZUDUROV.tlk", tp.file("ZUDUROV.tlk")));
