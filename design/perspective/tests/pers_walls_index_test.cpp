@@ -120,6 +120,34 @@ protected:
         for (int e = 1; e < all.edgeNext; ++e) wallEnds += all.edges(7, e) % 1000 == 101;
     }
 
+    // The rows the wall pass tries (ModelRowsTried) on the plans tile(n,
+    // rooms) gives for n = 1, 2, 4: filed, at least `least` at 1 and within
+    // 4.5 per 4 times the plan; over every pair, above 12 from 4 to 16 times.
+    template <class Tile>
+    void ExpectWallPassGrowth(const Tile& tile, bool everyPair, long long least) {
+        long long at[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            std::vector<Room> rooms;
+            const std::vector<Elem> elems = tile(1 << i, rooms);
+            Fill(elems, rooms);
+            PlanWork w = CopyPlan();
+            WorkModel m = shaped;
+            GaiSideChk(w, everyPair);
+            GaiPorch(m, w);
+            const long long before = ModelRowsTried;
+            GaiKabe(m, w, everyPair);
+            at[i] = std::max<long long>(ModelRowsTried - before, 1);
+        }
+        const double first = double(at[1]) / double(at[0]), second = double(at[2]) / double(at[1]);
+        if (!everyPair) {
+            EXPECT_GT(at[0], least);
+            EXPECT_LE(first, 4.5) << at[0] << " " << at[1];
+            EXPECT_LE(second, 4.5) << at[1] << " " << at[2];
+        } else {
+            EXPECT_GT(second, 12.0) << at[1] << " " << at[2];
+        }
+    }
+
     std::vector<Elem> house;
     std::vector<Room> houseRooms;
     WorkModel shaped;
@@ -243,27 +271,37 @@ TEST_F(WallsIndex, EntranceJoinWorkOfTiledFrontsGrowsAsTheHouse) {
     ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + "ZUDUROV.tlk", tp.file("ZUDUROV.tlk")));
     for (const bool everyPair : {false, true}) {
         SCOPED_TRACE(everyPair);
-        long long at[3] = {};
-        for (int i = 0; i < 3; ++i) {
-            std::vector<Room> rooms;
-            const std::vector<Elem> elems = TiledFronts(1 << i, 3360, 81, &rooms);
-            Fill(elems, rooms);
-            PlanWork w = CopyPlan();
-            WorkModel m = shaped;
-            GaiSideChk(w, everyPair);
-            GaiPorch(m, w);
-            const long long before = ModelRowsTried;
-            GaiKabe(m, w, everyPair);
-            at[i] = std::max<long long>(ModelRowsTried - before, 1);
-        }
-        const double first = double(at[1]) / double(at[0]), second = double(at[2]) / double(at[1]);
-        if (!everyPair) {
-            EXPECT_GT(at[0], 20);
-            EXPECT_LE(first, 4.5) << at[0] << " " << at[1];
-            EXPECT_LE(second, 4.5) << at[1] << " " << at[2];
-        } else {
-            EXPECT_GT(second, 12.0) << at[1] << " " << at[2];
-        }
+        ExpectWallPassGrowth(
+            [](int n, std::vector<Room>& rooms) { return TiledFronts(n, 3360, 81, &rooms); }, everyPair, 20);
+    }
+}
+
+// The same count on the test house tiled 1, 2 x 2 and 4 x 4, whose columns
+// ask the wall ends filed near them whether a wall ends on them (4.0 per 4
+// times); over every pair (the check that the count can fail) it grows as
+// the plan squared (15.1 and 15.8), with the columns alone so, 9.4 and 13.2.
+TEST_F(WallsIndex, ColumnWallEndWorkOfTheTiledHouseGrowsAsTheHouse) {
+    for (const bool everyPair : {false, true}) {
+        SCOPED_TRACE(everyPair);
+        ExpectWallPassGrowth(
+            [&](int n, std::vector<Room>& rooms) {
+                std::vector<Elem> elems;
+                for (int c = 0; c < n * n; ++c) {
+                    const int dx = (c % n) * 5000, dy = (c / n) * 3500;
+                    for (Elem v : house) {
+                        v[0] += dx, v[1] += dy;
+                        if (v[2] != 0 || v[3] != 0) v[2] += dx, v[3] += dy;
+                        elems.push_back(v);
+                    }
+                    for (Room v : houseRooms) {
+                        v[0] += dx, v[1] += dy, v[2] += dx, v[3] += dy;
+                        if (v[7] >= 10000) v[5] += dx, v[6] += dy;
+                        rooms.push_back(v);
+                    }
+                }
+                return elems;
+            },
+            everyPair, 2);
     }
 }
 
