@@ -726,22 +726,35 @@ void NaiBuilder::Dispatch(int elem, int kind, int16_t x1, int16_t y1, int16_t x2
     }
 }
 
+// Element k of the floor as the entrance joins read it: its ends and field 6.
+bool NaiBuilder::JoinPartOf(int k, pers::JoinPart& part) const {
+    part = {double(F(1, k)), double(F(2, k)), double(F(3, k)), double(F(4, k)), F(6, k)};
+    return true;
+}
+
+// The floor's joined parts and entrance openings filed by their ends, once
+// this build's first join asks.
+const pers::JoinFiling& NaiBuilder::Joins() const {
+    if (!joins_)
+        joins_ = std::make_unique<pers::JoinFiling>(in_.planNext - 1,
+                                                    [&](int k, pers::JoinPart& part) { return JoinPartOf(k, part); });
+    return *joins_;
+}
+
 // Whether the type-44 element `elem` is a part that an entrance opening of
 // shape 80 or more beside it widens its fitting over (as Opening does).
 bool NaiBuilder::SidePiece(int elem) const {
-    return pers::TakenInByRegisteredFitting(
-        elem, in_.planNext - 1,
-        [&](int k, pers::JoinPart& part) {
-            part = {double(F(1, k)), double(F(2, k)), double(F(3, k)), double(F(4, k)), F(6, k)};
-            return true;
-        },
-        [&](int k) {
-            const int kind = F(5, k) % 100;
-            const bool opening = kind == 2 || (kind >= 4 && kind <= 7) || kind == 11;
-            const bool sized = F(1, k) != F(3, k) || F(2, k) != F(4, k);
-            return opening && sized && F(6, k) % 100 >= 80 && !(F(7, k) < 0 && F(8, k) < 0);
-        },
-        pers::InteriorOpeningParams);
+    const auto part = [&](int k, pers::JoinPart& out) { return ++m_.joinRows, JoinPartOf(k, out); };
+    const auto entrance = [&](int k) {
+        ++m_.joinRows;
+        const int kind = F(5, k) % 100;
+        const bool opening = kind == 2 || (kind >= 4 && kind <= 7) || kind == 11;
+        const bool sized = F(1, k) != F(3, k) || F(2, k) != F(4, k);
+        return opening && sized && F(6, k) % 100 >= 80 && !(F(7, k) < 0 && F(8, k) < 0);
+    };
+    if (in_.everyPair)
+        return pers::TakenInByRegisteredFitting(elem, in_.planNext - 1, part, entrance, pers::InteriorOpeningParams);
+    return pers::TakenInByRegisteredFitting(elem, Joins(), part, entrance, pers::InteriorOpeningParams);
 }
 
 const shared::symlib::SymbolLibrary& NaiBuilder::Fittings() const {
@@ -821,14 +834,11 @@ void NaiBuilder::Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2,
         // PartnerShape: the opening widened over the parts of shape 44 on its
         // line, the shape drawn over all of them (mirrored as the part asks).
         double jx1 = x1, jy1 = y1, jx2 = x2, jy2 = y2;
-        const int mirror = pers::JoinPartnerParts(
-            jx1, jy1, jx2, jy2, in_.planNext - 1,
-            [&](int k, pers::JoinPart& part) {
-                if (k == elem) return false;
-                part = {double(F(1, k)), double(F(2, k)), double(F(3, k)), double(F(4, k)), F(6, k)};
-                return true;
-            },
-            pers::InteriorOpeningParams);
+        const auto part = [&](int k, pers::JoinPart& out) { return ++m_.joinRows, k != elem && JoinPartOf(k, out); };
+        const int mirror =
+            in_.everyPair
+                ? pers::JoinPartnerParts(jx1, jy1, jx2, jy2, in_.planNext - 1, part, pers::InteriorOpeningParams)
+                : pers::JoinPartnerParts(jx1, jy1, jx2, jy2, Joins(), part, pers::InteriorOpeningParams);
         x1 = int16_t(jx1), y1 = int16_t(jy1), x2 = int16_t(jx2), y2 = int16_t(jy2);
         if (!fittingShape(double(L(x1) + sx), double(L(y1) + sy), double(L(x2) - sx), double(L(y2) - sy), mirror))
             builtIn(shape);

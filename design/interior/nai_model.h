@@ -5,6 +5,7 @@
 // The model lives in storage of its own; the design tables are only read.
 #include "design/birdseye/tyo_model.h"
 #include "design/interior/nai_geom.h"
+#include "design/perspective/opening_shape.h"
 
 #include <array>
 #include <memory>
@@ -40,6 +41,11 @@ struct NaiWork {
     // drawn, over every canvas it took.
     long long searchPixels = 0;
     long long searchElements = 0;
+    // Plan elements the entrance joins of the builds tried against the ends
+    // they join (the filing, one read of each element a build, as the room
+    // search draws each, not counted); for the growth checks, nothing reads
+    // it otherwise. Reset leaves it.
+    long long joinRows = 0;
     int16_t view[17] = {};         // InteriorView cells 1..16
     // The near frame in the eye frame, as the build handed it over: the
     // turned near points (x, y twice) and the ceiling and floor z. The
@@ -196,6 +202,12 @@ private:
     void ColumnBody(int16_t x, int16_t y, int16_t hx, int16_t hy);
     void Opening(int elem, int kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     bool SidePiece(int elem) const;
+    // The joins of entrance openings over the floor's type-44 parts ask the
+    // parts and openings filed near their ends (with in.everyPair they go
+    // over every element of the floor, as a check: the model is the same).
+    bool JoinPartOf(int k, pers::JoinPart& part) const;
+    const pers::JoinFiling& Joins() const;
+    mutable std::unique_ptr<pers::JoinFiling> joins_;
     // The fitting library: the one handed in, else the program folder's, read once.
     const shared::symlib::SymbolLibrary& Fittings() const;
     mutable std::shared_ptr<const shared::symlib::SymbolLibrary> ownFittings_;

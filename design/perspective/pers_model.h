@@ -33,7 +33,8 @@ inline constexpr int GroundZ = 6150;
 
 // Rows the model build and the wall fitting try against one another (a roof
 // record against a possible duplicate, a wall-end edge against the edges at
-// its corner); counted for the growth checks, nothing reads it otherwise.
+// its corner, a plan element an entrance opening's join reads); counted for
+// the growth checks, nothing reads it otherwise.
 inline long long ModelRowsTried = 0;
 
 struct WorkModel {
@@ -266,7 +267,8 @@ struct PlanExtents {
     int minX = 30000, maxX = -30000, minY = 30000, maxY = -30000;
 };
 // An element's wall ends are judged on the elements with an end near its
-// own; with everyPair on every element of the floor, as a check.
+// own, and an entrance opening's joins on the parts and openings filed near
+// its ends; with everyPair on every element of the floor, as a check.
 PlanExtents GaiKabe(WorkModel& m, PlanWork& w, bool everyPair = false);
 PlanExtents GaiKabe(WorkModel& m);  // on a fresh copy of the design's plan
 // The foundation band: joins the floor-1 spans, two level lines per span.

@@ -328,8 +328,18 @@ struct WallPass {
     std::unique_ptr<shared::symlib::SymbolLibrary> fittingLib;
     const shared::symlib::SymbolLibrary& FittingLib();
     bool RegFitting(OpeningShape& os, int n, int mirror);
-    int TgJoin(ElemIn& in) const;
-    bool SidePiece(const ElemIn& in) const;
+    int TgJoin(ElemIn& in);
+    bool SidePiece(const ElemIn& in);
+    // The floor's joined parts and entrance openings filed by their ends,
+    // once a join of the floor asks (none while everyPair: the joins then go
+    // over every element of the floor, as a check).
+    bool everyPair = false;
+    std::unique_ptr<JoinFiling> joins;
+    // The floor's marked pieces (slots of bayPieces) by their two ends, once
+    // a piece without heights asks for a donor (none while everyPair).
+    std::unique_ptr<PlanGrid> bayEnds;
+    bool JoinPartOf(int j, JoinPart& part) const;
+    const JoinFiling& Joins();
 
     void WallEnd(const ElemIn& in);
     void Elem(const ElemIn& in);
@@ -427,11 +437,24 @@ void WallPass::WallEnd(const ElemIn& in) {
 void WallPass::ColBox(const ElemIn& in, double cw, double cd, bool round) {
     const double x = in.x1, y = in.y1;
     const double corners[4][2] = {{x - cw, y - cd}, {x - cw, y + cd}, {x + cw, y + cd}, {x + cw, y - cd}};
-    // A plain wall of the floor ending on the column.
+    // A plain wall of the floor ending on the column: one of the elements
+    // with an end filed within 2 of it, or (everyPair) of every element.
     bool wallEnd = false;
-    for (int j = 1; j < w.Next(f) && !wallEnd; ++j) {
-        if (w.F(5, f, j) % 100 != 1 || (w.F(5, f, j) / 100) % 10 == 3) continue;
-        wallEnd = Near(w.F(1, f, j), w.F(2, f, j), x, y, 2) || Near(w.F(3, f, j), w.F(4, f, j), x, y, 2);
+    const auto endsOn = [&](int j) {
+        ++ModelRowsTried;
+        if (w.F(5, f, j) % 100 != 1 || (w.F(5, f, j) / 100) % 10 == 3) return false;
+        return Near(w.F(1, f, j), w.F(2, f, j), x, y, 2) || Near(w.F(3, f, j), w.F(4, f, j), x, y, 2);
+    };
+    if (ends) {
+        std::vector<int> near;
+        ends->Meeting(x - 2, y - 2, x + 2, y + 2, near);
+        for (const int j : near)
+            if (j >= 1 && j < w.Next(f) && endsOn(j)) {
+                wallEnd = true;
+                break;
+            }
+    } else {
+        for (int j = 1; j < w.Next(f) && !wallEnd; ++j) wallEnd = endsOn(j);
     }
     for (const auto& c : corners) {
         const int e = m.edgeNext;
@@ -459,36 +482,39 @@ bool WallPass::RegFitting(OpeningShape& os, int n, int mirror) {
     return os.DrawRegistered(el, mirror);
 }
 
+// Element j of the floor as the joins read it: its ends and field 6.
+bool WallPass::JoinPartOf(int j, JoinPart& part) const {
+    ++ModelRowsTried;
+    part = {double(w.F(1, f, j)), double(w.F(2, f, j)), double(w.F(3, f, j)), double(w.F(4, f, j)), w.F(6, f, j)};
+    return true;
+}
+
+const JoinFiling& WallPass::Joins() {
+    if (!joins)
+        joins = std::make_unique<JoinFiling>(w.Next(f) - 1, [&](int j, JoinPart& part) { return JoinPartOf(j, part); });
+    return *joins;
+}
+
 // GaiTgJoin: the opening's ends moved over the touching type-44 parts on its
 // line; returns the mirror flag (the hand digit of the last part joined).
-int WallPass::TgJoin(ElemIn& in) const {
-    return JoinPartnerParts(
-        in.x1, in.y1, in.x2, in.y2, w.Next(f) - 1,
-        [&](int j, JoinPart& part) {
-            if (j == in.e) return false;
-            part = {double(w.F(1, f, j)), double(w.F(2, f, j)), double(w.F(3, f, j)), double(w.F(4, f, j)),
-                    w.F(6, f, j)};
-            return true;
-        },
-        ExteriorOpeningParams);
+int WallPass::TgJoin(ElemIn& in) {
+    const auto part = [&](int j, JoinPart& out) { return j != in.e && JoinPartOf(j, out); };
+    if (everyPair) return JoinPartnerParts(in.x1, in.y1, in.x2, in.y2, w.Next(f) - 1, part, ExteriorOpeningParams);
+    return JoinPartnerParts(in.x1, in.y1, in.x2, in.y2, Joins(), part, ExteriorOpeningParams);
 }
 
 // A type-44 element taken in by the registered entrance fitting beside it;
 // otherwise (the lowered entrance door) an opening drawn by its kind.
-bool WallPass::SidePiece(const ElemIn& in) const {
-    return TakenInByRegisteredFitting(
-        in.e, w.Next(f) - 1,
-        [&](int j, JoinPart& part) {
-            part = {double(w.F(1, f, j)), double(w.F(2, f, j)), double(w.F(3, f, j)), double(w.F(4, f, j)),
-                    w.F(6, f, j)};
-            return true;
-        },
-        [&](int j) {
-            const int kind = w.F(5, f, j) % 100;
-            return (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11) &&
-                   w.F(6, f, j) % 100 >= 80 && w.F(7, f, j) >= 0;
-        },
-        ExteriorOpeningParams);
+bool WallPass::SidePiece(const ElemIn& in) {
+    const auto part = [&](int j, JoinPart& out) { return JoinPartOf(j, out); };
+    const auto entrance = [&](int j) {
+        ++ModelRowsTried;
+        const int kind = w.F(5, f, j) % 100;
+        return (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 11) &&
+               w.F(6, f, j) % 100 >= 80 && w.F(7, f, j) >= 0;
+    };
+    if (everyPair) return TakenInByRegisteredFitting(in.e, w.Next(f) - 1, part, entrance, ExteriorOpeningParams);
+    return TakenInByRegisteredFitting(in.e, Joins(), part, entrance, ExteriorOpeningParams);
 }
 
 void WallPass::Tategu(const ElemIn& set) {
@@ -617,18 +643,53 @@ void WallPass::Demado() {
         if (in.f7 == 0 || in.f8 == 0) {
             double px = in.x1, py = in.y1, qx = in.x2, qy = in.y2;
             bool found = false;
-            for (int j = 0; j < count && !found; ++j) {
-                const int mj = bayPieces[j];
-                if (mj == 0 || j == i || (w.F(5, f, mj) / 100) % 10 != 3) continue;
+            // The ends move over each marked piece touching them in turn: true
+            // when piece j touched them (its heights then stand for the piece's).
+            const auto touch = [&](int j) {
+                ++ModelRowsTried;
+                const int mj = bayPieces[size_t(j)];
+                if (mj == 0 || j == i || (w.F(5, f, mj) / 100) % 10 != 3) return false;
                 const double m1x = w.F(1, f, mj), m1y = w.F(2, f, mj), m2x = w.F(3, f, mj), m2y = w.F(4, f, mj);
                 if (Near(m2x, m2y, px, py, 40)) px = m1x, py = m1y;
                 else if (Near(m1x, m1y, px, py, 40)) qx = m2x, qy = m2y;
                 else if (Near(m2x, m2y, qx, qy, 40)) px = m1x, py = m1y;
                 else if (Near(m1x, m1y, qx, qy, 40)) qx = m2x, qy = m2y;
-                else continue;
+                else return false;
                 in.f7 = w.F(7, f, mj);
                 in.f8 = std::abs(w.F(8, f, mj) % 10000);
-                found = in.f7 != 0 && in.f8 != 0;
+                return true;
+            };
+            if (everyPair) {
+                for (int j = 0; j < count && !found; ++j)
+                    if (touch(j)) found = in.f7 != 0 && in.f8 != 0;
+            } else {
+                // The ends stand still until a piece touches them: the next
+                // one that can is the first after it with an end near an end.
+                if (!bayEnds) {
+                    bayEnds = std::make_unique<PlanGrid>(128);
+                    for (int j = 0; j < count; ++j) {
+                        const int mj = bayPieces[size_t(j)];
+                        bayEnds->Add(w.F(1, f, mj), w.F(2, f, mj), w.F(1, f, mj), w.F(2, f, mj), j);
+                        bayEnds->Add(w.F(3, f, mj), w.F(4, f, mj), w.F(3, f, mj), w.F(4, f, mj), j);
+                    }
+                }
+                std::vector<int> near, atEnd;
+                for (int after = -1; !found;) {
+                    bayEnds->Meeting(px - 40, py - 40, px + 40, py + 40, near);
+                    bayEnds->Meeting(qx - 40, qy - 40, qx + 40, qy + 40, atEnd);
+                    near.insert(near.end(), atEnd.begin(), atEnd.end());
+                    std::sort(near.begin(), near.end());
+                    near.erase(std::unique(near.begin(), near.end()), near.end());
+                    int touched = -1;
+                    for (const int j : near)
+                        if (j > after && touch(j)) {
+                            touched = j;
+                            break;
+                        }
+                    if (touched < 0) break;
+                    found = in.f7 != 0 && in.f8 != 0;
+                    after = touched;
+                }
             }
             if (!found) continue;
         }
@@ -655,6 +716,7 @@ PlanExtents GaiKabe(WorkModel& m, PlanWork& w, bool everyPair) {
     for (int f = 1; f <= 5; ++f) m.wallLineCount(f) = 1;
     const int thickness = static_cast<int>(std::floor(96.0 / w.module * Setting(ProjectSettings, 8) * 10));
     WallPass p{m, w};
+    p.everyPair = everyPair;
     p.H = base::CInt(thickness / 2.0);
     p.floor1Level = GaiFloorLevels(1, ProjectSettings, w.module).floorLevel;
     for (int f = 1; f <= w.floors; ++f) {
@@ -662,6 +724,8 @@ PlanExtents GaiKabe(WorkModel& m, PlanWork& w, bool everyPair) {
         p.lv = GaiFloorLevels(f, ProjectSettings, w.module);
         p.segs.clear();
         p.bayPieces.clear();
+        p.joins.reset();
+        p.bayEnds.reset();
         const int count = w.Next(f);
         if (!everyPair) {
             p.ends = std::make_unique<PlanGrid>(64);

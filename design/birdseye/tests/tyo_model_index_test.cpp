@@ -5,6 +5,7 @@
 
 #include "base/run_error.h"
 #include "base/testing/test_support.h"
+#include "design/perspective/tests/entrance_front.h"
 #include "shared/symbol_lib/symbol_lib.h"
 #include "shared/tategu_shape/tategu_shape.h"
 
@@ -186,36 +187,10 @@ TEST(BirdsEyeModelIndex, TiledHousesBuildTheSameModelAsEveryPair) {
 }
 
 
-// An entrance front: a wall with an entrance door (fitting `code`: the
-// shipped library draws 81 and 82 and holds no drawing for 85) and runs of joined parts beside it, listed after
-// the door and before it, one 39 and one 40 off its end; a part of the
-// lowered entrance floor with no door beside it; and marked elements
-// without heights that reach a donor through a chain of others.
+// An entrance front (design/perspective/tests/entrance_front.h).
 void EntranceFront(Plan& p, int dx, int dy, int code) {
-    const auto e = [&](std::vector<int> f) {
-        f[0] += dx, f[2] += dx, f[1] += dy, f[3] += dy;
-        p.Element(f);
-    };
-    e({0, 0, 2880, 0, 1});
-    e({2880, 0, 2880, 1440, 1});
-    e({2880, 1440, 0, 1440, 1});
-    e({0, 1440, 0, 0, 1});
-    e({960, 0, 1440, 0, 4, 44, 2000, 2100});       // before the door: never chains over it
-    e({1440, 0, 1920, 0, 4, code, 2000, 2100});    // the door
-    e({1920, 0, 2160, 0, 4, 144, 2000, 2100});     // its right part, hand 1
-    e({2190, 0, 2400, 0, 4, 244, 2000, 2100});     // chained over the right part (30 off)
-    e({720, 0, 955, 0, 4, 44, 2000, 2100});        // touching the left part only
-    e({2439, 0, 2600, 0, 4, 44, 2000, 2100});      // 39 past the chain's end
-    e({2880, 240, 2880, 480, 4, 44, 2000, 2100});  // 40 off the entrance beside it: a lowered entrance door
-    e({2880, 520, 2880, 960, 2, 1085, 1800, 2000});// a sliding entrance with an option digit
-    e({2880, 960, 2880, 1200, 2, 44, 1800, 2000});
-    e({0, 400, 0, 700, 4, 44, -1, 2000});          // a part asking for a library fitting
-    e({300, 1440, 600, 1440, 301, 0, 0, 0});       // marked: no heights
-    e({630, 1440, 900, 1440, 301, 0, 0, 2000});    // touching it, half its heights
-    e({930, 1440, 1200, 1440, 301, 0, 900, 2000}); // the donor, reached through the one before
-    e({1240, 1440, 1500, 1440, 301, 0, 0, 0});     // 40 off that donor, reaching the next
-    e({1500, 1440, 1500, 1200, 301, 0, 0, 0});     // through this one
-    e({1500, 1200, 1500, 1000, 301, 0, 700, 1900});
+    for (const pers_test::FrontElement& r : pers_test::EntranceFront(dx, dy, code))
+        p.Element(std::vector<int>(r.begin(), r.end()));
 }
 
 // Entrance fronts tiled side by side (at a pitch of their width their

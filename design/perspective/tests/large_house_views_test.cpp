@@ -481,11 +481,13 @@ TEST(LargeHouseGrowth, RoofTidyWorkGrowsAsTheHouse) {
 
 // 外観パース作成 up to the projection, as the tiled benchmark runs it: the
 // model build (each roof record tried against the records filed near its
-// first end for a duplicate) and the wall fitting (each upper wall-end edge
-// tried against the wall-end edges standing on its point). Trying every roof
+// first end for a duplicate, each joined part against the entrance openings
+// filed near its ends) and the wall fitting (each upper wall-end edge tried
+// against the wall-end edges standing on its point). Trying every roof
 // record against every other (the check that the count can fail) grows as
 // the roof squared, 16.0 and 16.0, as the wall fitting did while it tried
-// every edge of the model for each wall end; filed, 4.0 and 4.0.
+// every edge of the model for each wall end; filed, 4.0 and 4.0 (8.8 and
+// 12.7 while each joined part looked over every element of its floor).
 TEST(LargeHouseGrowth, ExteriorPerspectiveModelWorkGrowsAsTheHouse) {
     namespace pers = design::pers;
     for (const bool everyPair : {false, true}) {
@@ -510,7 +512,7 @@ TEST(LargeHouseGrowth, ExteriorPerspectiveModelWorkGrowsAsTheHouse) {
             }
             return pers::ModelRowsTried - before;
         });
-        ExpectGrowth(g, everyPair, 5.0, 5.0, 8.0);
+        ExpectGrowth(g, everyPair, 4.5, 4.5, 8.0);
     }
 }
 
@@ -538,7 +540,7 @@ TEST(LargeHouseGrowth, BirdsEyeModelWorkGrowsAsTheHouse) {
             design::CurrentFloor = 1;
             return tyo::ModelRowsTried - before;
         });
-        ExpectGrowth(g, everyPair, 5.0, 5.0, 10.0);
+        ExpectGrowth(g, everyPair, 4.5, 4.5, 10.0);
     }
 }
 

@@ -6,12 +6,14 @@
 // triangular rooms of counted and uncounted kinds, and a house tiled side by
 // side.
 #include "design/perspective/pers_model.h"
+#include "design/perspective/tests/entrance_front.h"
 #include "design/perspective/tests/test_house.h"
 
 #include "base/run_error.h"
 #include "design/project/design_model.h"
 #include "design/state.h"
 
+#include <QtCore/QFile>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -46,9 +48,8 @@ protected:
     }
     void TearDown() override { base::SetReporter({}); }
 
-    // Floors 1 and 2 filled with the elements and rooms, then both ways
-    // through the plan passes.
-    void Compare(const std::vector<Elem>& elems, const std::vector<Room>& rooms, const std::string& what) {
+    // Floors 1 and 2 filled with the elements and rooms.
+    static void Fill(const std::vector<Elem>& elems, const std::vector<Room>& rooms) {
         for (int f = 1; f <= 2; ++f) {
             for (std::size_t e = 0; e < elems.size(); ++e)
                 for (int k = 0; k < 9; ++k)
@@ -60,6 +61,10 @@ protected:
         }
         ProjectSettings(9) = 2;
         ProjectSettings(3) = 6000;
+    }
+    // Floors 1 and 2 filled, then both ways through the plan passes.
+    void Compare(const std::vector<Elem>& elems, const std::vector<Room>& rooms, const std::string& what) {
+        Fill(elems, rooms);
         PlanWork wAll = CopyPlan(), wIdx = CopyPlan();
         WorkModel all = shaped, idx = shaped;
         PlanExtents eAll, eIdx;
@@ -99,6 +104,15 @@ protected:
             for (int v = 1; v <= std::min<int>(all.faceVertices(f), FaceVertexSlots); ++v)
                 for (int k = 1; k <= 3; ++k) ASSERT_EQ(idx.faces(k, f, v), all.faces(k, f, v)) << what;
         }
+        ASSERT_EQ(idx.columnCorners.size(), all.columnCorners.size()) << what;
+        for (std::size_t c = 0; c < all.columnCorners.size(); ++c) {
+            const auto& a = idx.columnCorners[c];
+            const auto& b = all.columnCorners[c];
+            ASSERT_EQ((std::array<int, 5>{a.edge, a.x, a.y, a.wallEnd, a.round}),
+                      (std::array<int, 5>{b.edge, b.x, b.y, b.wallEnd, b.round}))
+                << what << " column corner " << c;
+            columnWallEnds += b.wallEnd;
+        }
         ASSERT_EQ(idx.foundationNext, all.foundationNext) << what;
         for (int n = 1; n < all.foundationNext; ++n)
             for (int k = 1; k <= 5; ++k) ASSERT_EQ(idx.foundation(k, n), all.foundation(k, n)) << what;
@@ -106,10 +120,38 @@ protected:
         for (int e = 1; e < all.edgeNext; ++e) wallEnds += all.edges(7, e) % 1000 == 101;
     }
 
+    // The rows the wall pass tries (ModelRowsTried) on the plans tile(n,
+    // rooms) gives for n = 1, 2, 4: filed, at least `least` at 1 and within
+    // 4.5 per 4 times the plan; over every pair, above 12 from 4 to 16 times.
+    template <class Tile>
+    void ExpectWallPassGrowth(const Tile& tile, bool everyPair, long long least) {
+        long long at[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            std::vector<Room> rooms;
+            const std::vector<Elem> elems = tile(1 << i, rooms);
+            Fill(elems, rooms);
+            PlanWork w = CopyPlan();
+            WorkModel m = shaped;
+            GaiSideChk(w, everyPair);
+            GaiPorch(m, w);
+            const long long before = ModelRowsTried;
+            GaiKabe(m, w, everyPair);
+            at[i] = std::max<long long>(ModelRowsTried - before, 1);
+        }
+        const double first = double(at[1]) / double(at[0]), second = double(at[2]) / double(at[1]);
+        if (!everyPair) {
+            EXPECT_GT(at[0], least);
+            EXPECT_LE(first, 4.5) << at[0] << " " << at[1];
+            EXPECT_LE(second, 4.5) << at[1] << " " << at[2];
+        } else {
+            EXPECT_GT(second, 12.0) << at[1] << " " << at[2];
+        }
+    }
+
     std::vector<Elem> house;
     std::vector<Room> houseRooms;
     WorkModel shaped;
-    int sides = 0, dropped = 0, wallEnds = 0;
+    int sides = 0, dropped = 0, wallEnds = 0, columnWallEnds = 0;
 };
 
 TEST_F(WallsIndex, RandomPlansGiveTheModelOfTryingEveryRoomAndElement) {
@@ -154,7 +196,9 @@ TEST_F(WallsIndex, RandomPlansGiveTheModelOfTryingEveryRoomAndElement) {
         }
         ASSERT_NO_FATAL_FAILURE(Compare(elems, rooms, "round " + std::to_string(round)));
     }
-    // Sides were classified, elements dropped inside rooms, wall ends made.
+    // Sides were classified, elements dropped inside rooms, wall ends made,
+    // columns found with a wall ending on them.
+    EXPECT_GT(columnWallEnds, 0);
     EXPECT_GT(sides, 60);
     EXPECT_GT(dropped, 100);
     EXPECT_GT(wallEnds, 1000);
@@ -181,6 +225,84 @@ TEST_F(WallsIndex, TiledHouseGivesTheModelOfTryingEveryRoomAndElement) {
         ASSERT_NO_FATAL_FAILURE(Compare(elems, rooms, "tiled " + std::to_string(n)));
     }
     EXPECT_GT(wallEnds, 100);
+}
+
+// Entrance fronts tiled side by side, a room in each (at a pitch of their
+// width their copies share walls), with the shipped fittings: an entrance
+// the library draws over its joined parts (81, 82) and one it holds no
+// drawing for (85, built by its kind). Each entrance door and joined part
+// asks only the parts and entrances filed near its ends, and gets the model
+// of going over every element of the floor.
+std::vector<Elem> TiledFronts(int side, int pitch, int code, std::vector<Room>* rooms = nullptr) {
+    std::vector<Elem> elems;
+    for (int a = 0; a < side; ++a)
+        for (int d = 0; d < side; ++d) {
+            for (const Elem& r : pers_test::EntranceFront(a * pitch, d * 1920, code)) elems.push_back(r);
+            if (rooms) rooms->push_back({a * pitch, d * 1920, a * pitch + 2880, d * 1920 + 1440, 1, 0, 0, 0});
+        }
+    return elems;
+}
+
+TEST_F(WallsIndex, TiledEntranceFrontsGiveTheModelOfTryingEveryElement) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + "ZUDUROV.tlk", tp.file("ZUDUROV.tlk")));
+    for (const int code : {81, 82, 85})
+        for (const int side : {1, 3, 5})
+            for (const int pitch : {2880, 3360}) {
+                std::vector<Room> rooms;
+                const std::vector<Elem> elems = TiledFronts(side, pitch, code, &rooms);
+                ASSERT_NO_FATAL_FAILURE(Compare(elems, rooms,
+                                                "fitting " + std::to_string(code) + ", tiled " +
+                                                    std::to_string(side) + " at " + std::to_string(pitch)));
+            }
+    EXPECT_GT(wallEnds, 100);
+}
+
+// The joins' work on the tiled entrance fronts (1, 2 x 2, 4 x 4), counted,
+// not timed: each door and part asks the elements filed near its ends, and
+// each marked piece without heights the marked pieces filed near its ends
+// for a donor, so the wall pass reads as many elements as the floors hold
+// and their joins touch (4.0 per 4 times). Going over every element of the
+// floor for each door and part and over every marked piece for each donor
+// (the check that the count can fail) it grows as the plan squared (16.6
+// and 16.2); with the donors alone so, 5.8 and 9.1.
+TEST_F(WallsIndex, EntranceJoinWorkOfTiledFrontsGrowsAsTheHouse) {
+    testing_support::TempProgramFolder tp;
+    ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + "ZUDUROV.tlk", tp.file("ZUDUROV.tlk")));
+    for (const bool everyPair : {false, true}) {
+        SCOPED_TRACE(everyPair);
+        ExpectWallPassGrowth(
+            [](int n, std::vector<Room>& rooms) { return TiledFronts(n, 3360, 81, &rooms); }, everyPair, 20);
+    }
+}
+
+// The same count on the test house tiled 1, 2 x 2 and 4 x 4, whose columns
+// ask the wall ends filed near them whether a wall ends on them (4.0 per 4
+// times); over every pair (the check that the count can fail) it grows as
+// the plan squared (15.1 and 15.8), with the columns alone so, 9.4 and 13.2.
+TEST_F(WallsIndex, ColumnWallEndWorkOfTheTiledHouseGrowsAsTheHouse) {
+    for (const bool everyPair : {false, true}) {
+        SCOPED_TRACE(everyPair);
+        ExpectWallPassGrowth(
+            [&](int n, std::vector<Room>& rooms) {
+                std::vector<Elem> elems;
+                for (int c = 0; c < n * n; ++c) {
+                    const int dx = (c % n) * 5000, dy = (c / n) * 3500;
+                    for (Elem v : house) {
+                        v[0] += dx, v[1] += dy;
+                        if (v[2] != 0 || v[3] != 0) v[2] += dx, v[3] += dy;
+                        elems.push_back(v);
+                    }
+                    for (Room v : houseRooms) {
+                        v[0] += dx, v[1] += dy, v[2] += dx, v[3] += dy;
+                        if (v[7] >= 10000) v[5] += dx, v[6] += dy;
+                        rooms.push_back(v);
+                    }
+                }
+                return elems;
+            },
+            everyPair, 2);
+    }
 }
 
 }  // namespace
