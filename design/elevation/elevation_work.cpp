@@ -218,7 +218,9 @@ void RoofLineMerge(RoofPlanCopy& roof, RoofWork& work, const std::vector<int16_t
                 }
             }
             if (kind == 4) SumiDetail(run, p1, p2);
-            else if (kind == 2) HafuDetail(run, p1, p2);
+            else if (kind == 2)
+                HafuDetail(run, p1, p2,
+                           ridgeWalls && size_t(cur) < ridgeWalls->size() ? &(*ridgeWalls)[size_t(cur)] : nullptr);
         }
         L[7] = 0;
     }

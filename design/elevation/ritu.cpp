@@ -88,15 +88,20 @@ RidgeWallStretchList LoadedRidgeWallStretches(const RoofPlanCopy& roof) {
     const int last = int(roof.lines.size()) - 1;
     const std::vector<shared::RoofLineFields> records =
         shared::RoofLinesOf(last, [&roof](int f, int r) { return roof.lines[size_t(r)][size_t(f)]; });
+    // Ridges, and verges (a verge's stretch along the wall of the storey
+    // above gets no board).
+    const auto judged = [](const shared::RoofLineFields& l) {
+        return l[6] > 0 && (l[6] % 10 == 3 || l[6] % 100 == 2 || l[6] % 100 == 7);
+    };
     bool any = false;
-    for (const shared::RoofLineFields& l : records) any = any || (l[6] > 0 && l[6] % 10 == 3);
+    for (const shared::RoofLineFields& l : records) any = any || judged(l);
     if (!any) return out;
     const shared::RoofKindPlan plan = shared::RoofKindPlanOf(
         ModuleSize, [](int k) { return int(ProjectSettings(k)); }, PlanElementTable,
         [](int f) { return PlanElementNext.InBounds(1, f) ? int(PlanElementNext(1, f)) : 1; }, RoomTable,
         [](int f) { return RoomNext.InBounds(f) ? int(RoomNext(f)) : 1; });
     for (int r = 1; r <= last; ++r)
-        if (records[size_t(r - 1)][6] > 0 && records[size_t(r - 1)][6] % 10 == 3)
+        if (judged(records[size_t(r - 1)]))
             out[size_t(r)] = shared::RoofLineWallStretches(records, r, plan);
     return out;
 }

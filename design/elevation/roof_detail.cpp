@@ -3,6 +3,7 @@
 #include "design/elevation/roof_detail.h"
 
 #include "base/numbers.h"
+#include "shared/geometry/upper_storey.h"
 #include "shared/geometry/wall_under_verge.h"
 
 #include <algorithm>
@@ -257,28 +258,43 @@ std::optional<double> WallUnderVerge(const RoofDetailRun& run, int face, P3 o1, 
 
 }  // namespace
 
-void HafuDetail(RoofDetailRun& run, P3 p1, P3 p2) {
+void HafuDetail(RoofDetailRun& run, P3 p1, P3 p2, const std::vector<std::pair<double, double>>* walls) {
     const P3 o1 = p1, o2 = p2;
     const double dx = p2.x - p1.x, dy = p2.y - p1.y, dz = p2.z - p1.z;
     const double L = std::sqrt(dx * dx + dy * dy), L3 = std::sqrt(dx * dx + dy * dy + dz * dz);
     const float stx = float(20 * dx / L3), sty = float(20 * dy / L3), s = float(std::abs(dz / L3 * 20));
-    P3 a1, a2;
-    auto band = [&](double h) {
-        const SlopeOff o = SlopeOffset(h, dx, dy, dz);
-        if (p2.z > p1.z) a2 = {o.ox, o.oy, o.oz}, a1 = {0, 0, o.r};
-        else a1 = {o.ox, o.oy, o.oz}, a2 = {0, 0, o.r};
-        const P3 b1{p1.x - a1.x, p1.y - a1.y, p1.z + a1.z}, b2{p2.x - a2.x, p2.y - a2.y, p2.z + a2.z};
-        RoofSegAppend(run, b1, b2, 1);
-        RoofSegAppend(run, b1, p1, 1);
-        RoofSegAppend(run, p2, b2, 1);
+    // The verge board from q1 to q2 (the whole verge, or a free part of it).
+    const auto board = [&](P3 q1, P3 q2) {
+        const P3 e1 = q1, e2 = q2;
+        P3 a1, a2;
+        auto band = [&](double h) {
+            const SlopeOff o = SlopeOffset(h, dx, dy, dz);
+            if (q2.z > q1.z) a2 = {o.ox, o.oy, o.oz}, a1 = {0, 0, o.r};
+            else a1 = {o.ox, o.oy, o.oz}, a2 = {0, 0, o.r};
+            const P3 b1{q1.x - a1.x, q1.y - a1.y, q1.z + a1.z}, b2{q2.x - a2.x, q2.y - a2.y, q2.z + a2.z};
+            RoofSegAppend(run, b1, b2, 1);
+            RoofSegAppend(run, b1, q1, 1);
+            RoofSegAppend(run, q2, b2, 1);
+        };
+        band(20);
+        q1 = {q1.x - a1.x, double(float(q1.y - a1.y)), double(float(q1.z + a1.z))};
+        q2 = {q2.x - a2.x, double(float(q2.y - a2.y)), double(float(q2.z + a2.z))};
+        if (q2.z > q1.z) q2 = {q2.x - stx, q2.y - sty, q2.z - s};
+        else q1 = {q1.x + stx, q1.y + sty, q1.z - s};
+        band(40);
+        RoofQuadAppend(run, e1, e2, {q2.x + a2.x, q2.y + a2.y, q2.z + a2.z}, {q1.x - a1.x, q1.y - a1.y, q1.z + a1.z});
     };
-    band(20);
-    p1 = {p1.x - a1.x, double(float(p1.y - a1.y)), double(float(p1.z + a1.z))};
-    p2 = {p2.x - a2.x, double(float(p2.y - a2.y)), double(float(p2.z + a2.z))};
-    if (p2.z > p1.z) p2 = {p2.x - stx, p2.y - sty, p2.z - s};
-    else p1 = {p1.x + stx, p1.y + sty, p1.z - s};
-    band(40);
-    RoofQuadAppend(run, o1, o2, {p2.x + a2.x, p2.y + a2.y, p2.z + a2.z}, {p1.x - a1.x, p1.y - a1.y, p1.z + a1.z});
+    if (!walls || walls->empty()) {
+        board(p1, p2);
+    } else {
+        // Where the verge runs along the wall of the storey above the roof
+        // meets the wall: no board there, only on the free parts.
+        const auto at = [&](double t) { return P3{p1.x + t * dx, p1.y + t * dy, p1.z + t * dz}; };
+        shared::geometry::ForEachStretch(*walls, [&](double a, double b, bool wall) {
+            const P3 q1 = at(a), q2 = at(b);
+            if (!wall && std::hypot(q2.x - q1.x, q2.y - q1.y) >= 2) board(q1, q2);
+        });
+    }
 
     // The face under the verge.
     if (!run.roof || run.curLine < 1 || run.curLine >= int(run.roof->lines.size())) return;

@@ -57,7 +57,9 @@ constexpr int kFasciaDepth = 40;
 void HanaDetail(RoofDetailRun& run, P3 p1, P3 p2);
 void MuneDetail(RoofDetailRun& run, P3 p1, P3 p2);
 void SumiDetail(RoofDetailRun& run, P3 p1, P3 p2);
-void HafuDetail(RoofDetailRun& run, P3 p1, P3 p2);
+// `walls`, given and not empty, holds the stretches [t0, t1] of the verge
+// along the wall of the storey above: its board is drawn only off them.
+void HafuDetail(RoofDetailRun& run, P3 p1, P3 p2, const std::vector<std::pair<double, double>>* walls = nullptr);
 
 // EdgeAngle: the direction of (dx, dy), 0 up to 2 pi, with pi = 3.14159.
 double EdgeAngle(double dx, double dy);

@@ -178,8 +178,14 @@ public:
     void Build(WorkModel& m, int face);
     // Appends the soffits of the faces not appended yet.
     void BuildRest(WorkModel& m);
+    // The stretches [t0, t1] of outline record `rec` (a verge) along which
+    // it runs along the wall of the storey above, judged against the plan
+    // as every program judges a roof line along its length: no barge board
+    // there. Empty for any other line, or where nothing rises along it.
+    const std::vector<std::pair<double, double>>& VergeWalls(int rec) const;
 
 private:
+    std::vector<std::vector<std::pair<double, double>>> vergeWalls_;  // by record
     struct Piece {
         int face;
         shared::geometry::PlanPolygon p;

@@ -5,6 +5,9 @@
 #include "design/perspective/pers_model.h"
 
 #include "base/numbers.h"
+#include "design/state.h"
+#include "shared/geometry/upper_storey.h"
+#include "shared/roof_kinds/roof_kinds.h"
 #include "shared/geometry/plan_boolean.h"
 
 #include <algorithm>
@@ -274,22 +277,42 @@ void Trim::Verge() {
     const P3 p1o{double(base::I16(p1.x)), double(base::I16(p1.y)), double(base::I16(p1.z))};
     const P3 p2o{double(base::I16(p2.x)), double(base::I16(p2.y)), double(base::I16(p2.z))};
     const P3 tv{20 * dx / L, 20 * dy / L, std::abs(20 * dz / L)};
-    P3 a, b;
-    BoardOffsets(20, p1, p2, a, b);
-    Line(a, b);
-    Line(a, p1);
-    Line(p2, b);
-    P3 c1 = a, c2 = b;
-    if (c2.z > c1.z)
-        c2 = P3{c2.x - tv.x, c2.y - tv.y, c2.z - tv.z};
-    else
-        c1 = P3{c1.x + tv.x, c1.y + tv.y, c1.z - tv.z};
+    // The barge board from q1 to q2 (the whole verge, or a free part of
+    // it); its lower edge's ends in a2, b2.
     P3 a2, b2;
-    BoardOffsets(40, c1, c2, a2, b2);
-    Line(a2, b2);
-    Line(a2, c1);
-    Line(c2, b2);
-    Face(p1o, p2o, b2, a2);
+    const auto board = [&](P3 q1, P3 q2, bool made) {
+        P3 a, b;
+        BoardOffsets(20, q1, q2, a, b);
+        P3 c1 = a, c2 = b;
+        if (c2.z > c1.z)
+            c2 = P3{c2.x - tv.x, c2.y - tv.y, c2.z - tv.z};
+        else
+            c1 = P3{c1.x + tv.x, c1.y + tv.y, c1.z - tv.z};
+        BoardOffsets(40, c1, c2, a2, b2);
+        if (!made) return;
+        Line(a, b);
+        Line(a, q1);
+        Line(q2, b);
+        Line(a2, b2);
+        Line(a2, c1);
+        Line(c2, b2);
+        const P3 q1o{double(base::I16(q1.x)), double(base::I16(q1.y)), double(base::I16(q1.z))};
+        const P3 q2o{double(base::I16(q2.x)), double(base::I16(q2.y)), double(base::I16(q2.z))};
+        Face(q1o, q2o, b2, a2);
+    };
+    const std::vector<std::pair<double, double>>* along = soffits ? &soffits->VergeWalls(rec) : nullptr;
+    if (!along || along->empty()) {
+        board(p1, p2, true);
+    } else {
+        // Along the wall of the storey above the roof meets the wall: the
+        // board only on the free parts.
+        const auto at = [&](double s) { return P3{p1.x + s * dx, p1.y + s * dy, p1.z + s * dz}; };
+        shared::geometry::ForEachStretch(*along, [&](double s0, double s1, bool wall) {
+            const P3 q1 = at(s0), q2 = at(s1);
+            if (!wall && std::hypot(q2.x - q1.x, q2.y - q1.y) >= 2) board(q1, q2, true);
+        });
+        board(p1, p2, false);  // the whole verge's lower edge, for the soffit
+    }
     a2 = {double(base::I16(a2.x)), double(base::I16(a2.y)), double(base::I16(a2.z))};
     b2 = {double(base::I16(b2.x)), double(base::I16(b2.y)), double(base::I16(b2.z))};
     // The face under the verge stands on the wall of the roof's storey under
@@ -439,6 +462,28 @@ RoofSoffits::RoofSoffits(const WorkModel& m, const base::Table<int16_t, 3>& t, i
         if (floor_[size_t(f)] == 0 || kind == 1) floor_[size_t(f)] = floor;
     }
     for (int& floor : floor_) floor = std::clamp(floor, 1, 5);  // none stored: floor 1
+    // The verges' stretches along the wall of the storey above, the plan and
+    // the roof's faces filed once for all of them.
+    vergeWalls_.assign(size_t(std::max(outlineNext, 1)), {});
+    if (outlineNext > 1 && t.InBounds(1, 9, outlineNext - 1)) {
+        std::vector<shared::RoofLineFields> records(size_t(outlineNext - 1));
+        bool any = false;
+        for (int r = 1; r < outlineNext; ++r) {
+            for (int f = 1; f <= 9; ++f) records[size_t(r - 1)][size_t(f - 1)] = t(1, f, r);
+            const int kind = t(1, 7, r) % 100;
+            any = any || (t(1, 7, r) > 0 && (kind == 2 || kind == 7));
+        }
+        if (any) {
+            const shared::RoofKindPlan plan = shared::RoofKindPlanOf(
+                w.module, [](int k) { return ProjectSettings.InBounds(k) ? int(ProjectSettings(k)) : 0; }, w.plan,
+                [&w](int f) { return w.Next(f); }, w.rooms, [&w](int f) { return w.RoomEnd(f); });
+            const shared::RoofStretchFiling stretches(records, plan);
+            for (int r = 1; r < outlineNext; ++r) {
+                const int kind = t(1, 7, r) % 100;
+                if (t(1, 7, r) > 0 && (kind == 2 || kind == 7)) vergeWalls_[size_t(r)] = stretches(r);
+            }
+        }
+    }
     for (int f = 1; f < faces; ++f) {
         const int n = m.faceVertices.InBounds(f) ? std::min<int>(m.faceVertices(f), FaceVertexSlots) : 0;
         if (n < 3) continue;
@@ -473,6 +518,11 @@ RoofSoffits::RoofSoffits(const WorkModel& m, const base::Table<int16_t, 3>& t, i
         number_[size_t(f)] = region_.AddFace(floor_[size_t(f)], plan, heights);
     }
     Cut();
+}
+
+const std::vector<std::pair<double, double>>& RoofSoffits::VergeWalls(int rec) const {
+    static const std::vector<std::pair<double, double>> none;
+    return rec >= 1 && size_t(rec) < vergeWalls_.size() ? vergeWalls_[size_t(rec)] : none;
 }
 
 bool RoofSoffits::Boards(int face) const {

@@ -299,11 +299,16 @@ void RoofEdgeRows(YaneRun& run) {
         StoredSection(run, 14);
     }
     ListSticks(run, run.eaves);
-    for (const RoofDataElement& el : run.in.elements) {
+    // The verge boards run along a verge's free part only: where it runs
+    // along the wall of the storey above it is flashed instead (the same
+    // share AbutmentRows counts).
+    for (size_t i = 0; i < run.in.elements.size(); ++i) {
+        const RoofDataElement& el = run.in.elements[i];
         if (el.kind() != roof_kind::Verge) continue;
         const double s = RoofSlopedLength(el, module);
         if (!byArea) run.soffitArea += s * SoffitDepth(run.in, el) / 100000;
-        Cut(run.gables, JointAllowance(s));
+        const double along = i < run.in.alongWall.size() ? std::clamp(run.in.alongWall[i], 0.0, 1.0) : 0.0;
+        Cut(run.gables, JointAllowance(s * (1 - along)));
     }
     ReCutShortSticks(run.gables);
     SectionOr(run, 120, 21, 13);

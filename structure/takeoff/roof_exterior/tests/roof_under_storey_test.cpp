@@ -138,3 +138,28 @@ TEST(RoofUnderStoreyTakeoff, LeanTosTurningACornerOfTheStoreyAboveCountTheHipsNo
     EXPECT_EQ(RoofRows(tp, {QStringLiteral("屋根面積"), QStringLiteral("隅棟"), QStringLiteral("棟瓦")}),
               "屋根面積 58.9 ㎡ | 隅棟 8 ｍ | 棟瓦 1.7 ｍ");
 }
+
+// The l-shaped house's verge boards: the wing gable's three verges of 294.03
+// cm sloped (1440 plan units rising 576), each a 3 m stick of 破風板 and of
+// 昇り淀, but the north one east of the ridge runs along floor 2's south wall
+// for 103.66 cm of it (flashed there): boarded for 190.37 cm, a 2 m stick
+// (before: three 3 m sticks, the stretch both flashed and boarded).
+TEST(RoofUnderStoreyTakeoff, LShapedHouseBoardsTheVergesFreePartsOnly) {
+    testing_support::TempProgramFolder tp;
+    ResetStartState();
+    InitTables();
+    for (const char* name : {"KSIZE.K", "ZAISET.K", "ZAI01.K"})
+        ASSERT_TRUE(QFile::copy(testing_support::BuildProgramFolder() + QLatin1String(name), tp.file(QLatin1String(name))));
+    StructStringTable(1) = tp.dataPath();
+    ASSERT_TRUE(testing_support::CopyLShapedHouse(tp.dataPath()));
+    ProjectCode = QStringLiteral("HOUSE2");
+    RoofRows(tp, {});
+    QStringList boards;
+    for (const ListRow& r : ReadListRows(testing_support::ReadAll(WorkListPath()))) {
+        const QString name = r.name.trimmed();
+        if (name.startsWith(QStringLiteral("破風板")) || name.startsWith(QStringLiteral("昇り淀")))
+            boards << name.left(3) + u' ' + r.size.trimmed() + u' ' + r.quantity + u' ' + r.unit;
+    }
+    EXPECT_EQ(boards.join(QStringLiteral(" | ")).toStdString(),
+              "破風板 24×240× 3 2 本 | 破風板 24×240× 2 1 本 | 昇り淀 24×150× 3 2 本 | 昇り淀 24×150× 2 1 本");
+}

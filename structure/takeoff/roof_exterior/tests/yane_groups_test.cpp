@@ -199,6 +199,37 @@ TEST(YaneRoofing, EavesAndGableBoards) {
                                           "面戸板:杉    // 24× 60× 3 1 本"}));
 }
 
+// A verge's stretch along the wall of the storey above is flashed, not
+// boarded: the barge board and the verge board are cut for the free part
+// only. The gable verge of 250 cm sloped, its share along a wall given.
+TEST(YaneRoofing, VergeBoardsOnlyAlongTheFreePart) {
+    const RoofDataElement gable = El(roof_kind::Verge, 0, 0, 0, int(150 * 4.8), 0, int(200 * 4.8), 4501);
+    struct Case {
+        double along;
+        QStringList boards;
+    };
+    const Case cases[] = {
+        {0.0, {"破風板:杉    //120× 21× 3 1 本", "昇り淀:杉    // 24×150× 3 1 本"}},  // 250 cm
+        {0.4, {"破風板:杉    //120× 21× 2 1 本", "昇り淀:杉    // 24×150× 2 1 本"}},  // 150 cm
+        {0.9, {}},                                                                     // 25 cm: no stick
+        {1.0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.along);
+        YaneInputs in = Inputs({gable});
+        for (int m : {13, 16}) in.species[size_t(m)] = QStringLiteral(":杉    ");
+        in.width[16] = 24, in.height[16] = 150;
+        in.alongWall = {c.along};
+        YaneRun run(in);
+        run.rows.row.kind = 7;
+        RoofEdgeRows(run);
+        QStringList boards;
+        for (const QString& r : Rows(run))
+            if (r.startsWith(QStringLiteral("破風板")) || r.startsWith(QStringLiteral("昇り淀"))) boards << r;
+        EXPECT_EQ(boards, c.boards);
+    }
+}
+
 // The soffit reaches from the roof edge to the wall under it, never further
 // than the overhang the edge stores. Eaves from (0, 0) to (4800, 0), 1000 cm,
 // with 1000 mm stored (480 plan units at this module); depths worked by hand.
