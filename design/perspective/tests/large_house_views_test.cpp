@@ -482,7 +482,11 @@ TEST(LargeHouseGrowth, RoofTidyWorkGrowsAsTheHouse) {
 // 外観パース作成 up to the projection, as the tiled benchmark runs it: the
 // model build (each roof record tried against the records filed near its
 // first end for a duplicate, each joined part against the entrance openings
-// filed near its ends) and the wall fitting (each upper wall-end edge tried
+// filed near its ends, each wall end against the elements filed near it,
+// each foundation span against the spans with an end near its own; counted
+// every span tried against every other, 7.6 and 11.5, and the wall ends
+// with the emptied rows filed from the origin, 5.4 and 7.8) and the wall
+// fitting (each upper wall-end edge tried
 // against the wall-end edges standing on its point, each lookup of the roof
 // over a wall's end, a post's corner or a wall's gable against the roof
 // faces filed there). Trying every roof record against every other (the
