@@ -20,7 +20,8 @@
 // bird's-eye view's step projects the faces and runs the pass. The counters
 // "growth" (16x over 4x) and "growth4" (4x over 1x) are processor-time ratios: linear
 // work stays near 4, n log n near 5; "model_growth" is the same for the
-// view's model build, which is not part of the step. A size that fills the
+// view's model build, which is not part of the step ("model_growth4" from
+// 1x to 4x, "model_ms_*" its times). A size that fills the
 // view's edge or face pool does not grow its work with the house, so a ratio
 // over such a size is left out ("capped_4x", "capped_16x" say which).
 #include "base/paths.h"
@@ -230,6 +231,7 @@ void ReportGrowth(benchmark::State& state, const Sizes (&t)[3], int edgeCap, int
     bool capped[3];
     for (int k = 0; k < 3; ++k) {
         state.counters[std::string("ms_") + names[k]] = 1000 * t[k].step / n;
+        state.counters[std::string("model_ms_") + names[k]] = 1000 * t[k].model / n;
         state.counters[std::string("edges_") + names[k]] = t[k].edges;
         state.counters[std::string("faces_") + names[k]] = t[k].faces;
         capped[k] = t[k].edges >= edgeCap - 1 || t[k].faces >= faceCap - 1;
@@ -238,6 +240,7 @@ void ReportGrowth(benchmark::State& state, const Sizes (&t)[3], int edgeCap, int
     state.counters["capped_16x"] = capped[2];
     if (!capped[1]) state.counters["growth4"] = t[1].step / t[0].step;
     if (!capped[2]) state.counters["growth"] = t[2].step / t[1].step;
+    if (!capped[1]) state.counters["model_growth4"] = t[1].model / t[0].model;
     if (!capped[2]) state.counters["model_growth"] = t[2].model / t[1].model;
 }
 

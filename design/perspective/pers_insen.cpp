@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/run_error.h"
 #include "platform/canvas.h"
+#include "shared/geometry/box_grid.h"
 #include "shared/geometry/upper_storey.h"
 #include "shared/geometry/post_top.h"
 #include "shared/hidden_line/hidden_line.h"
@@ -127,20 +128,97 @@ namespace {
 
 // The roof faces as a scene for the height lookups, made once for a run of
 // lookups over a model whose roof faces stay as they are.
+// The faces are filed by their plan extent, so that a lookup at a point
+// tries only the faces whose extent holds it (the lookup's own first test:
+// the answer is that of trying every face in order), and a wall line only
+// the faces whose outline can cross it.
 struct RoofFaces {
     hl::Policy pol;  // the scene keeps a reference to it
     hl::Scene s;
-    explicit RoofFaces(const WorkModel& m) : pol(MakePolicy()), s(pol) { RoofScene(m, s); }
+    shared::geometry::BoxGrid extents, outlines;
+    explicit RoofFaces(const WorkModel& m, bool everyFace = false) : pol(MakePolicy()), s(pol), every_(everyFace) {
+        RoofScene(m, s);
+        std::vector<shared::geometry::BoxGrid::Box> e, o;
+        for (int p = 1; p < s.polyNext && p <= s.policy.polyCapacity; ++p) {
+            const hl::Polygon& q = s.polys[size_t(p)];
+            e.push_back({double(q.minH), double(q.minD), double(q.maxH), double(q.maxD), p});
+            const int n = std::min<int>(q.count, hl::Polygon::kVertexSlots - 1);
+            if (n < 1) continue;
+            double x0 = q.v[1][0], x1 = x0, y0 = q.v[1][1], y1 = y0;
+            for (int k = 2; k <= n; ++k) {
+                x0 = std::min<double>(x0, q.v[size_t(k)][0]), x1 = std::max<double>(x1, q.v[size_t(k)][0]);
+                y0 = std::min<double>(y0, q.v[size_t(k)][1]), y1 = std::max<double>(y1, q.v[size_t(k)][1]);
+            }
+            o.push_back({x0, y0, x1, y1, p});
+        }
+        extents = shared::geometry::BoxGrid::Over(e);
+        outlines = shared::geometry::BoxGrid::Over(o);
+    }
     static hl::Policy MakePolicy() {
         hl::Policy p = Exterior();
         p.lineCapacity = 1;
         return p;
     }
+    // The faces whose extent holds the plan point, ascending (each counted
+    // as a row tried).
+    const std::vector<int>& At(double h, double d) const {
+        if (every_) return Every();
+        extents.Holding(h, d, found_);
+        ModelRowsTried += static_cast<long long>(found_.size());
+        return found_;
+    }
+    // The faces whose outline's box meets the plan segment's, ascending.
+    const std::vector<int>& Along(double x1, double y1, double x2, double y2) const {
+        if (every_) return Every();
+        outlines.Meeting(x1, y1, x2, y2, found_);
+        ModelRowsTried += static_cast<long long>(found_.size());
+        return found_;
+    }
+    // hl::HeightLookup over every face for the first point, tried on the
+    // faces filed at it (start z, hits added to z and hits).
+    void Lookup(const hl::LookupPolicy& lp, double h, double d, double vertical, double& z, int& hits) const {
+        hl::LookupPolicy one = lp;
+        one.verticalZ1 = vertical;
+        for (const int p : At(h, d)) {
+            if (p < lp.firstPoly || p > lp.lastPoly) continue;
+            one.firstPoly = one.lastPoly = p;
+            const hl::LookupResult r = hl::HeightLookup(s, one, h, d, 0, 0, z, 0, false);
+            z = r.z1;
+            hits += r.hits1;
+        }
+    }
+    // hl::RoofsOverPoint over every face, tried on the faces filed at the point.
+    std::vector<hl::RoofOverPoint> Over(double h, double d, double level, double within, int& hits) const {
+        std::vector<hl::RoofOverPoint> out;
+        hits = 0;
+        for (const int p : At(h, d)) {
+            int n = 0;
+            for (const hl::RoofOverPoint& r : hl::RoofsOverPoint(s, p, p, h, d, level, within, n)) out.push_back(r);
+            hits += n;
+        }
+        return out;
+    }
+    // hl::WallRoofOver over every face, as Over.
+    double WallRoofOver(double h, double d, const hl::WallStorey& storey, double none) const {
+        int hits = 0;
+        return hl::WallRoofOver(Over(h, d, storey.top, 0, hits), storey, none);
+    }
+
+private:
+    // Every face, in order (everyFace).
+    const std::vector<int>& Every() const {
+        found_.clear();
+        for (int p = 1; p < s.polyNext && p <= s.policy.polyCapacity; ++p) found_.push_back(p);
+        ModelRowsTried += static_cast<long long>(found_.size());
+        return found_;
+    }
+    bool every_ = false;
+    mutable std::vector<int> found_;
 };
 
 // within > 0: only the surfaces within that of the level compete for the
 // lowest.
-FaceHit FaceHitIn(const hl::Scene& s, int mode, int x1, int y1, int x2, int y2, double vertical1, double vertical2,
+FaceHit FaceHitIn(const RoofFaces& roof, int mode, int x1, int y1, int x2, int y2, double vertical1, double vertical2,
                   double level = 0, double within = 0);
 
 // The roof over a wall's top at (x, y), as FaceHitIn (mode 1) with the
@@ -148,10 +226,10 @@ FaceHit FaceHitIn(const hl::Scene& s, int mode, int x1, int y1, int x2, int y2, 
 // rises only up to the point (its highest there: a lower roof run up against
 // the wall, such as a lean-to along an upper storey) does not count where
 // another of them lies higher: the wall goes on up past it to that one.
-FaceHit WallTopHit(const hl::Scene& s, int x, int y, double level, double within);
+FaceHit WallTopHit(const RoofFaces& roof, int x, int y, double level, double within);
 
 // below: the floor below's lines as this leaves them (none for floor 1).
-void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, int floor,
+void WallFloorIn(WorkModel& m, const RoofFaces& roof, std::vector<WallLine>& w, int floor,
                  const base::Table<int16_t, 1>& ps, int module, const std::vector<WallLine>& below = {});
 
 // The wall lines of floor f as the table holds them (its empty next slot too).
@@ -215,41 +293,39 @@ double FootAt(const std::vector<WallLine>& below, double x, double y, double non
 FaceHit GaiFaceHit(const WorkModel& m, int mode, int x1, int y1, int x2, int y2, double vertical1,
                    double vertical2) {
     const RoofFaces roof(m);
-    return FaceHitIn(roof.s, mode, x1, y1, x2, y2, vertical1, vertical2);
+    return FaceHitIn(roof, mode, x1, y1, x2, y2, vertical1, vertical2);
 }
 
 void GaiWallFloor(WorkModel& m, std::vector<WallLine>& w, int floor, const base::Table<int16_t, 1>& ps, int module) {
     const RoofFaces roof(m);
-    WallFloorIn(m, roof.s, w, floor, ps, module);
+    WallFloorIn(m, roof, w, floor, ps, module);
 }
 
 namespace {
 
-FaceHit FaceHitIn(const hl::Scene& s, int mode, int x1, int y1, int x2, int y2, double vertical1, double vertical2,
+FaceHit FaceHitIn(const RoofFaces& roof, int mode, int x1, int y1, int x2, int y2, double vertical1, double vertical2,
                   double level, double within) {
     hl::LookupPolicy lp;
     lp.referenceZ = level;
     lp.lowestWithin = within;
     lp.firstPoly = 1;
-    lp.lastPoly = s.polyNext - 1;
-    lp.verticalZ1 = vertical1;
-    lp.verticalZ2 = vertical2;
+    lp.lastPoly = std::min(roof.s.polyNext - 1, roof.s.policy.polyCapacity);
     lp.lowestSurface = true;
     lp.outlineSlack = 10;
-    const hl::LookupResult r = hl::HeightLookup(s, lp, x1, y1, x2, y2, -1000, -1000, mode == 2);
+    double z1 = -1000, z2 = -1000;
     FaceHit h;
-    h.z1 = r.z1;
-    h.hits1 = r.hits1;
+    roof.Lookup(lp, x1, y1, vertical1, z1, h.hits1);
+    h.z1 = z1;
     if (mode == 2) {
-        h.z2 = r.z2;
-        h.hits2 = r.hits2;
+        roof.Lookup(lp, x2, y2, vertical2, z2, h.hits2);
+        h.z2 = z2;
     }
     return h;
 }
 
-FaceHit WallTopHit(const hl::Scene& s, int x, int y, double level, double within) {
+FaceHit WallTopHit(const RoofFaces& roof, int x, int y, double level, double within) {
     FaceHit h;
-    const auto roofs = hl::RoofsOverPoint(s, 1, s.polyNext - 1, x, y, level, within, h.hits1);
+    const auto roofs = roof.Over(x, y, level, within, h.hits1);
     h.z1 = hl::CappingRoof(roofs, h.z1);
     return h;
 }
@@ -272,7 +348,7 @@ bool RunsThrough(const std::vector<WallLine>& below, double x, double y) {
 // module of it (a one-storey wing's roof run up to the upper storey): the
 // foot of a wall standing there, 30 under its surface as the walls stand
 // under their roofs; zb where there is none.
-double RoofFoot(const hl::Scene& roof, double x, double y, double zb) {
+double RoofFoot(const RoofFaces& roof, double x, double y, double zb) {
     const FaceHit h = FaceHitIn(roof, 1, base::I16(x), base::I16(y), 0, 0, zb, 0, zb, RoofReach);
     if (h.hits1 == 0 || h.z1 <= zb || h.z1 - zb > RoofReach) return zb;
     return h.z1 + 30;
@@ -284,12 +360,14 @@ double RoofFoot(const hl::Scene& roof, double x, double y, double zb) {
 // z2 by more than 30, the point 30 under the roof there, in order along the
 // wall. A gable wall so reaches up under its roof instead of leaving the
 // triangle over its eaves open, with whatever lies behind it seen through.
-std::vector<std::array<int16_t, 3>> GableTops(const hl::Scene& roof, const WallLine& l, int z1, int z2) {
+std::vector<std::array<int16_t, 3>> GableTops(const RoofFaces& roof, const WallLine& l, int z1, int z2) {
     std::vector<std::pair<double, std::array<int16_t, 3>>> found;
     const double wx = l.x2 - l.x1, wy = l.y2 - l.y1, wl = std::hypot(wx, wy);
     if (wl < 60) return {};
-    for (int p = 1; p < roof.polyNext; ++p) {
-        const hl::Polygon& q = roof.polys[size_t(p)];
+    // A side crossing the wall's line between its ends has its box meeting the wall's.
+    const std::vector<int> near = roof.Along(l.x1, l.y1, l.x2, l.y2);
+    for (const int p : near) {
+        const hl::Polygon& q = roof.s.polys[size_t(p)];
         const int n = std::min<int>(q.count, hl::Polygon::kVertexSlots - 1);
         for (int k = 1; k <= n; ++k) {
             const auto& a = q.v[size_t(k)];
@@ -315,7 +393,7 @@ std::vector<std::array<int16_t, 3>> GableTops(const hl::Scene& roof, const WallL
     return out;
 }
 
-void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, int floor,
+void WallFloorIn(WorkModel& m, const RoofFaces& roof, std::vector<WallLine>& w, int floor,
                  const base::Table<int16_t, 1>& ps, int module, const std::vector<WallLine>& below) {
     const double M = module > 0 ? module : 1820;
     const int16_t topSum = base::I16(static_cast<long long>(Setting(ps, floor + 1)) + Setting(ps, 1));
@@ -391,7 +469,7 @@ void WallFloorIn(WorkModel& m, const hl::Scene& roof, std::vector<WallLine>& w, 
         if (!(kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17))) {
             const auto wallTop = [&](int16_t x, int16_t y) {
                 constexpr double none = -1e9;
-                const double r = hl::WallRoofOver(roof, 1, roof.polyNext - 1, x, y, storey, none);
+                const double r = roof.WallRoofOver(x, y, storey, none);
                 return r == none ? base::I16(zt) : base::I16(r + 30);
             };
             l.top1 = wallTop(l.x1, l.y1);
@@ -523,9 +601,9 @@ bool Continued(const WorkModel& m, const WallEndEdges& ends, int e) {
 
 }  // namespace
 
-void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
+void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module, bool everyFace) {
     // The wall faces go after the roof's: the roof faces' lookup stays the same.
-    const RoofFaces roof(m);
+    const RoofFaces roof(m, everyFace);
     // Each first projection starts the wall faces from the builder's count.
     if (m.builderFaceNext == 0) m.builderFaceNext = m.faceNext;
     for (int f = m.builderFaceNext; f < m.faceNext && f <= FaceSlots; ++f) m.faceVertices(f) = 0;
@@ -537,7 +615,7 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
     const double M = module > 0 ? module : 1820;
     for (int f = 1; f <= floors; ++f) {
         std::vector<WallLine> w = FloorLines(m, f);
-        WallFloorIn(m, roof.s, w, f, ps, module, f > 1 ? tops[f - 1] : std::vector<WallLine>{});
+        WallFloorIn(m, roof, w, f, ps, module, f > 1 ? tops[f - 1] : std::vector<WallLine>{});
         tops[f] = std::move(w);
         storeyTop[f] = GroundZ - base::I16(static_cast<long long>(Setting(ps, f + 1)) + Setting(ps, 1)) / M * 960;
     }
@@ -566,7 +644,7 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
         // goes on flush below it): the corner line stops on the roof.
         if (RunsThrough(tops[f - 1], x, y)) {
             int hits = 0;
-            const auto roofs = hl::RoofsOverPoint(roof.s, 1, roof.s.polyNext - 1, x, y, bottom, 0, hits);
+            const auto roofs = roof.Over(x, y, bottom, 0, hits);
             const double up = hl::RunUpRoofBetween(roofs, m.edges(3, e), bottom, bottom);
             if (up < bottom) {
                 m.edges(6, e) = base::I16(up);
@@ -574,7 +652,7 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
             }
         }
         double z = FootAt(tops[f - 1], x, y, bottom);
-        if (z - bottom <= 30) z = RoofFoot(roof.s, x, y, bottom);
+        if (z - bottom <= 30) z = RoofFoot(roof, x, y, bottom);
         if (z - bottom > 30) m.edges(6, e) = base::I16(z);
     }
     // The tops of the columns' corner lines before any edge is fitted.
@@ -594,12 +672,12 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
             hl::WallStorey storey{double(z1), std::nullopt};
             if (of < floors) storey.nextTop = storeyTop[of + 1];
             constexpr double none = -1e9;
-            const double r = hl::WallRoofOver(roof.s, 1, roof.s.polyNext - 1, m.edges(1, e), m.edges(2, e), storey, none);
+            const double r = roof.WallRoofOver(m.edges(1, e), m.edges(2, e), storey, none);
             if (r == none) continue;
             h.z1 = r;
             h.hits1 = 1;
         } else {
-            h = WallTopHit(roof.s, m.edges(1, e), m.edges(2, e), z1, RoofReach);
+            h = WallTopHit(roof, m.edges(1, e), m.edges(2, e), z1, RoofReach);
             if (h.hits1 == 0 || std::abs(h.z1 - z1) > RoofReach) continue;
         }
         // A corner line the storey above goes on with stays joined to it.
@@ -637,7 +715,7 @@ void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& ps, int module) {
             const double zt = storey;
             const auto probes = shared::geometry::PostProbes(cols[i].x, cols[i].y, hx, hy);
             const shared::geometry::RoofOverPoint over = [&](double x, double y) {
-                const FaceHit h = FaceHitIn(roof.s, 1, base::I16(x), base::I16(y), 0, 0, zt, 0, zt, RoofReach);
+                const FaceHit h = FaceHitIn(roof, 1, base::I16(x), base::I16(y), 0, 0, zt, 0, zt, RoofReach);
                 std::optional<double> r;
                 if (h.hits1 > 0 && std::abs(h.z1 - zt) <= RoofReach) r = GroundZ - (h.z1 + 25);
                 return r;

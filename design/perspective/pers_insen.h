@@ -36,8 +36,10 @@ FaceHit GaiFaceHit(const WorkModel& m, int mode, int x1, int y1, int x2, int y2,
 
 // The wall faces of every floor fitted under the roof, appended from the
 // builder's face count (so a repeated first projection makes them once), and
-// the upper ends of the wall-end edges moved up to the roof.
-void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& settings, int module);
+// the upper ends of the wall-end edges moved up to the roof. Each lookup of
+// the roof over a point tries the roof faces filed near it; with everyFace
+// every roof face, as a check.
+void GaiWallPrep(WorkModel& m, const base::Table<int16_t, 1>& settings, int module, bool everyFace = false);
 // One floor's wall lines (x1 y1 x2 y2 kind) into faces.
 struct WallLine {
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, kind = 0, top1 = 0, top2 = 0;

@@ -278,7 +278,9 @@ struct PlanExtents {
 PlanExtents GaiKabe(WorkModel& m, PlanWork& w, bool everyPair = false);
 PlanExtents GaiKabe(WorkModel& m);  // on a fresh copy of the design's plan
 // The foundation band: joins the floor-1 spans, two level lines per span.
-void GaiKiso(WorkModel& m);
+// Each span is tried against the spans with an end near one of its own;
+// with everyPair against every span, as a check.
+void GaiKiso(WorkModel& m, bool everyPair = false);
 
 // Bay-window boards. A piece of a bay: end 1 and end 2 in plan.
 struct BaySeg {

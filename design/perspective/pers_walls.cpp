@@ -17,6 +17,7 @@
 #include "design/state.h"
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -376,6 +377,7 @@ void WallPass::WallEnd(const ElemIn& in) {
         for (int j = 1; j < n; ++j) order.push_back(j);
     }
     for (const int j : order) {
+        ++ModelRowsTried;
         if (j == in.e || j < 1 || j >= n) continue;
         const int f5 = w.F(5, f, j);
         if (f5 == 0) continue;
@@ -728,13 +730,19 @@ PlanExtents GaiKabe(WorkModel& m, PlanWork& w, bool everyPair) {
         p.bayEnds.reset();
         const int count = w.Next(f);
         if (!everyPair) {
+            // An emptied row (field 5 zero, its second end left at the
+            // origin) is passed over by every test of the ends; filed, its
+            // box from the origin would be met all over the plan.
+            const auto live = [&](int j) { return w.F(5, f, j) != 0; };
             p.ends = std::make_unique<PlanGrid>(64);
             for (int j = 1; j < count; ++j) {
+                if (!live(j)) continue;
                 p.ends->Add(w.F(1, f, j), w.F(2, f, j), w.F(1, f, j), w.F(2, f, j), j);
                 p.ends->Add(w.F(3, f, j), w.F(4, f, j), w.F(3, f, j), w.F(4, f, j), j);
             }
             p.runs = std::make_unique<PlanGrid>(480);
             for (int j = 1; j < count; ++j) {
+                if (!live(j)) continue;
                 const int x1 = w.F(1, f, j), y1 = w.F(2, f, j), x2 = w.F(3, f, j), y2 = w.F(4, f, j);
                 p.runs->Add(std::min(x1, x2) - 42, std::min(y1, y2) - 42, std::max(x1, x2) + 42,
                             std::max(y1, y2) + 42, j);
@@ -784,26 +792,63 @@ PlanExtents GaiKabe(WorkModel& m, PlanWork& w, bool everyPair) {
 
 // ---- Foundation ---------------------------------------------------------------------------
 
-void GaiKiso(WorkModel& m) {
+void GaiKiso(WorkModel& m, bool everyPair) {
     const int n = m.foundationNext;
     auto& t = m.foundation;
+    // The lines by their two ends (a line that grows is filed again at its
+    // new ends), so that a line asks only those with an end near one of its
+    // own: in descending order, as the scan of every line, asked again past
+    // each join, whose line's ends have moved.
+    PlanGrid ends(64);
+    const auto file = [&](int j) {
+        ends.Add(t(1, j), t(2, j), t(1, j), t(2, j), j);
+        ends.Add(t(3, j), t(4, j), t(3, j), t(4, j), j);
+    };
+    if (!everyPair)
+        for (int j = 1; j < n; ++j)
+            if (t(5, j) != 0) file(j);
+    std::vector<int> near, more;
     for (int i = 1; i < n; ++i) {
         if (t(5, i) == 0) continue;
         const bool vi = t(3, i) == t(1, i);
         const double mi = vi ? 0.0 : double(t(4, i) - t(2, i)) / (t(3, i) - t(1, i));
-        for (int j = n - 1; j >= 1; --j) {
-            if (j == i || t(5, j) == 0) continue;
-            const bool vj = t(3, j) == t(1, j);
-            if (vi != vj) continue;
-            if (!vi && double(t(4, j) - t(2, j)) / (t(3, j) - t(1, j)) != mi) continue;
-            if (Near(t(1, i), t(2, i), t(3, j), t(4, j), 45)) {
-                JoinCollinear(t(1, i), t(2, i), t(3, i), t(4, i), true, t(1, j), t(2, j), 45);
-            } else if (Near(t(3, i), t(4, i), t(1, j), t(2, j), 45)) {
-                JoinCollinear(t(1, i), t(2, i), t(3, i), t(4, i), false, t(3, j), t(4, j), 45);
-            } else {
-                continue;
+        // The lines below `from` that may meet i, highest first.
+        const auto asked = [&](int from) {
+            near.clear();
+            if (everyPair) {
+                for (int j = from - 1; j >= 1; --j) near.push_back(j);
+                return;
             }
-            t(5, j) = 0;
+            ends.Meeting(t(1, i) - 45, t(2, i) - 45, t(1, i) + 45, t(2, i) + 45, near);
+            ends.Meeting(t(3, i) - 45, t(4, i) - 45, t(3, i) + 45, t(4, i) + 45, more);
+            near.insert(near.end(), more.begin(), more.end());
+            std::erase_if(near, [&](int j) { return j >= from; });
+            std::sort(near.begin(), near.end(), std::greater<int>());
+            near.erase(std::unique(near.begin(), near.end()), near.end());
+        };
+        for (int from = n; from > 1;) {
+            asked(from);
+            int joined = 0;
+            for (const int j : near) {
+                ++ModelRowsTried;
+                if (j == i || t(5, j) == 0) continue;
+                const bool vj = t(3, j) == t(1, j);
+                if (vi != vj) continue;
+                if (!vi && double(t(4, j) - t(2, j)) / (t(3, j) - t(1, j)) != mi) continue;
+                if (Near(t(1, i), t(2, i), t(3, j), t(4, j), 45)) {
+                    JoinCollinear(t(1, i), t(2, i), t(3, i), t(4, i), true, t(1, j), t(2, j), 45);
+                } else if (Near(t(3, i), t(4, i), t(1, j), t(2, j), 45)) {
+                    JoinCollinear(t(1, i), t(2, i), t(3, i), t(4, i), false, t(3, j), t(4, j), 45);
+                } else {
+                    continue;
+                }
+                t(5, j) = 0;
+                joined = j;
+                break;
+            }
+            if (joined == 0) break;
+            if (!everyPair) file(i);
+            from = joined;
         }
     }
     for (int i = 1; i < n; ++i) {

@@ -482,19 +482,27 @@ TEST(LargeHouseGrowth, RoofTidyWorkGrowsAsTheHouse) {
 // 外観パース作成 up to the projection, as the tiled benchmark runs it: the
 // model build (each roof record tried against the records filed near its
 // first end for a duplicate, each joined part against the entrance openings
-// filed near its ends) and the wall fitting (each upper wall-end edge tried
-// against the wall-end edges standing on its point). Trying every roof
-// record against every other (the check that the count can fail) grows as
-// the roof squared, 16.0 and 16.0, as the wall fitting did while it tried
-// every edge of the model for each wall end; filed, 4.0 and 4.0 (8.8 and
-// 12.7 while each joined part looked over every element of its floor).
+// filed near its ends, each wall end against the elements filed near it,
+// each foundation span against the spans with an end near its own; counted
+// every span tried against every other, 7.6 and 11.5, and the wall ends
+// with the emptied rows filed from the origin, 5.4 and 7.8) and the wall
+// fitting (each upper wall-end edge tried
+// against the wall-end edges standing on its point, each lookup of the roof
+// over a wall's end, a post's corner or a wall's gable against the roof
+// faces filed there). Trying every roof record against every other (the
+// check that the count can fail) grows as the roof squared, 16.0 and 16.0,
+// as the wall fitting did while it tried every edge of the model for each
+// wall end; trying every roof face at each lookup of the wall fitting, 14.5
+// and 15.6. Filed, 4.0 and 4.0 (8.8 and 12.7 while each joined part looked
+// over every element of its floor).
 TEST(LargeHouseGrowth, ExteriorPerspectiveModelWorkGrowsAsTheHouse) {
     namespace pers = design::pers;
-    for (const bool everyPair : {false, true}) {
-        SCOPED_TRACE(everyPair);
-        const Growth g = GrowthOf("full_house.txt", [everyPair] {
+    enum class Over { Filed, EveryRoofRecord, EveryRoofFace };
+    for (const Over over : {Over::Filed, Over::EveryRoofRecord, Over::EveryRoofFace}) {
+        SCOPED_TRACE(int(over));
+        const Growth g = GrowthOf("full_house.txt", [over] {
             auto m = std::make_unique<pers::WorkModel>();
-            if (everyPair) {
+            if (over == Over::EveryRoofRecord) {
                 pers::GaiModel(*m);  // the model's tables shaped
                 base::Table<int16_t, 3> outline = RoofPlanData.lines;
                 const int next = RoofPlanNext.InBounds(1, 1, 1) ? RoofPlanNext(1, 1, 1) : 1;
@@ -502,18 +510,67 @@ TEST(LargeHouseGrowth, ExteriorPerspectiveModelWorkGrowsAsTheHouse) {
                 pers::GaiRoofLines(*m, outline, std::min(next, outline.UBound(3) + 1), ModuleSize, true);
                 return pers::ModelRowsTried - before;
             }
-            const long long before = pers::ModelRowsTried;
+            long long before = pers::ModelRowsTried;
             {
                 pers::GaiModel(*m);
                 pers::GaiProjectionTables(*m);
                 pers::GaiFaceSet(*m, m->roofFaceNext);
-                pers::GaiWallPrep(*m, ProjectSettings, ModuleSize);
+                if (over == Over::EveryRoofFace) before = pers::ModelRowsTried;  // the wall fitting alone
+                pers::GaiWallPrep(*m, ProjectSettings, ModuleSize, over == Over::EveryRoofFace);
                 EXPECT_EQ(m->droppedEdges, 0);
             }
             return pers::ModelRowsTried - before;
         });
-        ExpectGrowth(g, everyPair, 4.5, 4.5, 8.0);
+        ExpectGrowth(g, over != Over::Filed, 4.5, 4.5, 8.0);
     }
+}
+
+// The wall fitting's roof lookups tried on the roof faces filed near each
+// point give what trying every face gives: the same wall faces and edges on
+// the fixture houses and random houses tiled 1 x 1, 2 x 2 and 4 x 4.
+TEST(LargeHouseGrowth, ExteriorWallFittingFiledEqualsEveryFace) {
+    namespace pers = design::pers;
+    const auto fit = [](bool everyFace) {
+        auto m = std::make_unique<pers::WorkModel>();
+        pers::GaiModel(*m);
+        pers::GaiProjectionTables(*m);
+        pers::GaiFaceSet(*m, m->roofFaceNext);
+        pers::GaiWallPrep(*m, ProjectSettings, ModuleSize, everyFace);
+        return m;
+    };
+    int wallFaces = 0;
+    const std::vector<QString> houses = {QStringLiteral("full_house.txt"), QStringLiteral("l_upper_wing.txt"),
+                                         QStringLiteral("bay_house.txt"), QStringLiteral("85"), QStringLiteral("10006"),
+                                         QStringLiteral("1178"), QStringLiteral("26")};
+    for (const QString& which : houses) {
+        for (const int n : {1, 2, 4}) {
+            SCOPED_TRACE(::testing::Message() << which.toStdString() << " " << n);
+            QString text;
+            bool seed = false;
+            const uint32_t number = which.toUInt(&seed);
+            if (seed) {
+                text = projgen::MakeRandomHouse(number).description;
+            } else {
+                QFile f(testing_support::SourceFile(QStringLiteral("tools/projgen/houses/") + which));
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                text = QString::fromUtf8(f.readAll());
+            }
+            projgen::House one = projgen::ParseHouse(text);
+            if (!seed) one = projgen::NumberRoofRings(one);
+            const projgen::House house = projgen::TileHouse(one, n, n);
+            testing_support::TempProgramFolder pf;
+            projgen::WriteHouse(house, pf.dataPath());
+            OpenProject(pf.dataPath(), house.code);
+            const auto filed = fit(false), every = fit(true);
+            EXPECT_EQ(filed->faceNext, every->faceNext);
+            EXPECT_EQ(filed->edgeNext, every->edgeNext);
+            EXPECT_TRUE(filed->faces.ToBytes() == every->faces.ToBytes());
+            EXPECT_TRUE(filed->faceVertices.ToBytes() == every->faceVertices.ToBytes());
+            EXPECT_TRUE(filed->edges.ToBytes() == every->edges.ToBytes());
+            wallFaces += filed->faceNext - filed->roofFaceNext;
+        }
+    }
+    EXPECT_GT(wallFaces, 2000);
 }
 
 // 鳥瞰図 (the bird's-eye view), its model build of each floor as the tiled

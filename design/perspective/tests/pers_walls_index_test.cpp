@@ -73,7 +73,7 @@ protected:
                 GaiSideChk(w, everyPair);
                 GaiPorch(m, w);
                 ext = GaiKabe(m, w, everyPair);
-                GaiKiso(m);
+                GaiKiso(m, everyPair);
             } catch (const std::exception&) {
                 return false;
             }
