@@ -1130,3 +1130,60 @@ TEST(ElevationWalls, RoundColumnEnteredThroughPlanInputIsAsWideOnEveryFace) {
 
 }  // namespace
 }  // namespace design::elevation
+
+namespace design::elevation {
+namespace {
+
+// The level lines of kind 101 at the storey's top (z 4304) that the wall scan
+// draws, as (h1, h2), with a roof plane at z 3804 over h roofH1..roofH2 (none
+// where the two are equal).
+std::vector<std::pair<int, int>> OpenTopLines(const PlanCopy& p, int16_t roofH1, int16_t roofH2) {
+    static hl::Policy pol = ElevationPolicy();
+    hl::Scene s(pol);
+    FaceContext ctx;
+    if (roofH1 != roofH2) {
+        s.AppendPolygon({{roofH1, 0, 3804}, {roofH2, 0, 3804}, {roofH2, 20000, 3804}, {roofH1, 20000, 3804}}, 0);
+        hl::PolyPlaneSet(s, 1);
+        ctx.roofPolyTo = 1;
+        ctx.stagePolyEnd = 2;
+    }
+    FaceWallScan(s, ctx, p);
+    std::vector<std::pair<int, int>> out;
+    for (int i = 1; i < s.lineNext; ++i) {
+        const auto& l = s.lines[i];
+        if (l.kind == 101 && l.z1 == l.z2 && std::abs(l.z1 - 4304) <= 1) out.push_back({std::min(l.h1, l.h2), std::max(l.h1, l.h2)});
+    }
+    return out;
+}
+
+TEST(ElevationWalls, AWallWithNoRoofOverItDrawsItsTopAtTheStoreysTop) {
+    // A wall h 1000..3000 of a storey whose roof covers only part of the
+    // storey, or none of it: where no roof lies over it the wall stands up
+    // to the storey's top in the open, and that top is drawn (a house corner
+    // there used to end in the air). Under the roof its top is the roof's.
+    struct Case {
+        const char* name;
+        int16_t roofH1, roofH2;
+        std::vector<std::pair<int, int>> open;
+    };
+    const Case cases[] = {
+        {"no roof on the storey", 0, 0, {{1000, 3000}}},
+        {"a roof over the whole wall", 0, 9000, {}},
+        {"a roof beside the wall only", 4000, 9000, {{1000, 3000}}},
+        {"a roof over the wall's middle", 1500, 2500, {{1000, 1500}, {2500, 3000}}},
+    };
+    const PlanCopy one = OneFloor({{0, 1000, 1000, 3000, 1000, 1}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::pair<int, int>> got = OpenTopLines(one, c.roofH1, c.roofH2);
+        ASSERT_EQ(got.size(), c.open.size());
+        for (size_t k = 0; k < got.size(); ++k) {
+            // The open stretch is found within a sampling step of the roof's edge.
+            EXPECT_NEAR(got[k].first, c.open[k].first, 40);
+            EXPECT_NEAR(got[k].second, c.open[k].second, 40);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace design::elevation
