@@ -963,40 +963,6 @@ void WallPhase::WallTopPass() {
         if (w.elem == 0) continue;
         double t1 = w.top1, t2 = w.top2;
         if (t1 == 0 || t2 == 0) t1 = t2 = topZ_;
-        // Where the wall stands up to its storey's top with neither a roof of
-        // its storey nor the storey above over it, its top is an edge of its
-        // own in the open (a roof only farther along the storey, or none on
-        // it, leaves it so): drawn there, the house's corner ending under it.
-        // The stretches are sampled along the row, the plan point of each
-        // taken along the line of the row's element (walls merged into one
-        // row lie on one line).
-        if (w.h1 != w.h2 && std::abs(t1 - topZ_) <= 1 && std::abs(t2 - topZ_) <= 1) {
-            const auto& E = elems[size_t(w.elem)];
-            const FacePoint a = TurnPoint(ctx_.face, E[1], E[2]), b = TurnPoint(ctx_.face, E[3], E[4]);
-            constexpr double none = -1e9;
-            const auto open = [&](double h) {
-                const double t = a.h == b.h ? 0.0 : (h - a.h) / double(b.h - a.h);
-                const double d = w.d1 + (w.d2 - w.d1) * (h - w.h1) / double(w.h2 - w.h1);
-                return !upper_.Holds(float(E[1] + (E[3] - E[1]) * t), float(E[2] + (E[4] - E[2]) * t)) &&
-                       hl::WallRoofOver(s_, 1, ctx_.roofPolyTo, h, d, storey_, none) == none;
-            };
-            const double lo = std::min(w.h1, w.h2), hi = std::max(w.h1, w.h2);
-            const int n = std::max(1, int((hi - lo) / 24));
-            std::optional<double> from;
-            for (int k = 0; k <= n; ++k) {
-                const double h = lo + (hi - lo) * k / n;
-                const bool o = open(h);
-                if (o && !from) from = h;
-                if ((!o || k == n) && from) {
-                    const double to = o ? h : lo + (hi - lo) * (k - 1) / n;
-                    if (to - *from >= 30) {
-                        const auto dAt = [&](double x) { return w.d1 + (w.d2 - w.d1) * (x - w.h1) / double(w.h2 - w.h1); };
-                        LineAdd(*from, topZ_, to, topZ_, dAt(*from), dAt(to), 101, true, true);
-                    }
-                    from.reset();
-                }
-            }
-        }
         WallPolyAdd({double(w.h1), double(w.d1), t1}, {double(w.h2), double(w.d2), t2}, {double(w.h2), double(w.d2), baseZ_},
                     {double(w.h1), double(w.d1), double(base::CInt(baseZ_))});
     }
