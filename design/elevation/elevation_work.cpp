@@ -471,14 +471,37 @@ int LoadFace(int face, const RoofWork& work, hl::Scene& scene, int* outOfRange) 
     }
     const int polyEnd = std::min(work.polyNext - 1, kPoolCounters);
     for (int p = 1; p <= polyEnd; ++p) {
-        const int n = work.count[p];
-        if (n < 1) continue;
+        if (work.count[p] < 1) continue;
+        // A corner lying on the straight run between its neighbours (an eave
+        // stored in two pieces along one line) is no corner of the outline:
+        // left in, it could stand among the first three corners, all on one
+        // line, that the face's plane is taken through, and the face would
+        // hide nothing.
+        std::vector<Pt3> corners;
+        for (int v = 1; v <= work.count[p] && v <= kPolyVertexSlots; ++v) corners.push_back(work.verts[p][v]);
+        for (bool dropped = true; dropped && corners.size() > 3;) {
+            dropped = false;
+            for (size_t k = 0; k < corners.size() && corners.size() > 3; ++k) {
+                const Pt3& A = corners[(k + corners.size() - 1) % corners.size()];
+                const Pt3& B = corners[k];
+                const Pt3& C = corners[(k + 1) % corners.size()];
+                const long long ux = B[0] - A[0], uy = B[1] - A[1], uz = B[2] - A[2];
+                const long long wx = C[0] - A[0], wy = C[1] - A[1], wz = C[2] - A[2];
+                const bool inLine = uy * wz - uz * wy == 0 && uz * wx - ux * wz == 0 && ux * wy - uy * wx == 0;
+                const long long along = ux * wx + uy * wy + uz * wz, whole = wx * wx + wy * wy + wz * wz;
+                if (inLine && along > 0 && along < whole) {
+                    corners.erase(corners.begin() + std::ptrdiff_t(k));
+                    dropped = true;
+                }
+            }
+        }
+        const int n = int(corners.size());
         hl::Polygon& poly = scene.polys[p];
         poly = hl::Polygon{};
         int16_t nearest = 30000;
         bool fits = true;
-        for (int v = 1; v <= n && v <= kPolyVertexSlots && fits; ++v) {
-            const Pt3& P = work.verts[p][v];
+        for (int v = 1; v <= n && fits; ++v) {
+            const Pt3& P = corners[size_t(v - 1)];
             const FacePoint t = TurnPoint(face, P[0], P[1]);
             fits = Fits16(t.h) && Fits16(t.d);
             if (!fits) break;

@@ -1130,3 +1130,38 @@ TEST(ElevationWalls, RoundColumnEnteredThroughPlanInputIsAsWideOnEveryFace) {
 
 }  // namespace
 }  // namespace design::elevation
+
+namespace design::elevation {
+namespace {
+
+TEST(ElevationLoad, AFaceWithItsEaveInTwoPiecesStillHidesWhatLiesBehindIt) {
+    // A lean-to's face whose eave along x 320 is stored in two pieces: the
+    // chain gives five corners, one on the straight run between two others.
+    // Whichever corner the chain starts from, the face keeps a plane through
+    // all its corners: it used to be switched off (its first three corners on
+    // one line) and the house's corner under it was drawn up past the roof.
+    const std::vector<Pt3> pentagon = {
+        {320, 5190, 4496}, {320, 4230, 4496}, {320, 390, 4496}, {1280, 390, 4112}, {1280, 4230, 4112}};
+    const hl::Policy pol = ElevationPolicy();
+    for (size_t start = 0; start < pentagon.size(); ++start) {
+        SCOPED_TRACE(start);
+        RoofWork w;
+        w.lineNext = 0;
+        for (size_t k = 0; k < pentagon.size(); ++k) w.verts[1][k + 1] = pentagon[(start + k) % pentagon.size()];
+        w.count[1] = int16_t(pentagon.size());
+        w.number[1] = 1;
+        w.polyNext = 2;
+        hl::Scene s(pol);
+        LoadFace(3, w, s);
+        hl::PolyPlaneSet(s, 1);
+        const hl::Polygon& q = s.polys[1];
+        ASSERT_EQ(q.count, 4);
+        for (const Pt3& P : pentagon) {
+            const FacePoint t = TurnPoint(3, P[0], P[1]);
+            EXPECT_NEAR(q.a * t.h + q.b * t.d + q.c * P[2], q.d, 1e-6 * std::abs(q.d));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace design::elevation
