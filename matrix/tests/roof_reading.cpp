@@ -130,9 +130,13 @@ constexpr double kLineTolerance = 60;
 // The stretches of a level high edge of the 3-D roof no wall line of the
 // roof data runs along (a lean-to's high edge where it runs on past the
 // wall of the storey above: its ridge there), 20 units or longer; one face
-// may run along the wall and past it in one edge.
+// may run along the wall and past it in one edge. An edge that runs in
+// under a roof of its storey (a face of the top over it or standing higher
+// beside it) is no ridge: it is capped by nothing, the roof over it is the
+// roof.
 std::vector<Line3> HighEdgeInTheOpen(const Line3& edge, const std::vector<Line3>& wallLines) {
     std::vector<Line3> out;
+    if (edge.hidden) return out;
     const double len = std::hypot(edge.b[0] - edge.a[0], edge.b[1] - edge.a[1]);
     for (const auto& [s, t] : OpenAlong({edge.a[0], edge.a[1]}, {edge.b[0], edge.b[1]}, Plan(wallLines), 12, 20)) {
         Line3 piece = edge;
@@ -731,13 +735,14 @@ TEST(RoofReader, ARoofOfItsStoreyOverALowerOneHidesItAStoreyHigherNone) {
 // A lean-to's level high edge, one face's edge, counted as a ridge where no
 // wall line of the roof data runs along it: where it runs on past the wall
 // of the storey above under that storey's overhang (its cap there), the
-// stretch past the wall alone, however long the rest along the wall.
+// stretch past the wall alone, however long the rest along the wall; none
+// where it runs in under a roof of its storey.
 TEST(RoofReader, ALeanTosHighEdgeIsARidgeOnlyPastTheWall) {
-    const Line3 edge{1, {-160, 1350, 2230}, {6080, 1350, 2230}};
     const struct {
         const char* what;
         std::vector<Line3> walls;
         std::vector<std::array<double, 2>> ridges;  // x from, to along y 1350
+        bool hidden = false;
     } cases[] = {
         {"past the wall at its west end", {{6, {292, 1350, 2230}, {6080, 1350, 2230}}}, {{-160, 292}}},
         {"past the wall at both ends, the wall line in two pieces",
@@ -748,8 +753,10 @@ TEST(RoofReader, ALeanTosHighEdgeIsARidgeOnlyPastTheWall) {
         {"a wall line of another face, off the edge", {{6, {-160, 1450, 2230}, {6080, 1450, 2230}}}, {{-160, 6080}}},
         {"a wall line on the same line beyond either end", {{6, {-900, 1350, 2230}, {-300, 1350, 2230}}, {6, {6500, 1350, 2230}, {7000, 1350, 2230}}},
          {{-160, 6080}}},
+        {"in under a higher roof of its storey (a porch's top edge under a gable's face)", {}, {}, true},
     };
     for (const auto& c : cases) {
+        const Line3 edge{1, {-160, 1350, 2230}, {6080, 1350, 2230}, c.hidden};
         std::vector<std::array<double, 2>> got;
         for (const Line3& l : HighEdgeInTheOpen(edge, c.walls)) {
             EXPECT_NEAR(l.a[1], 1350, 1e-9) << c.what;
