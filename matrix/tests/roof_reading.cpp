@@ -83,6 +83,34 @@ double CoveredAlong(std::array<double, 2> a, std::array<double, 2> b, const std:
     return covered;
 }
 
+// The stretches of the line (a, b) (plan units) none of the lines runs
+// along within `off` units, each `least` units or longer, as (from, to)
+// along it.
+std::vector<std::pair<double, double>> OpenAlong(std::array<double, 2> a, std::array<double, 2> b,
+                                                 const std::vector<std::array<double, 4>>& lines, double off, double least) {
+    const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
+    std::vector<std::pair<double, double>> open;
+    if (len < 1e-9) return open;
+    const double ux = (b[0] - a[0]) / len, uy = (b[1] - a[1]) / len;
+    std::vector<std::pair<double, double>> parts;
+    for (const auto& l : lines) {
+        const double d1 = -uy * (l[0] - a[0]) + ux * (l[1] - a[1]), d2 = -uy * (l[2] - a[0]) + ux * (l[3] - a[1]);
+        if (std::fabs(d1) > off || std::fabs(d2) > off) continue;
+        double s = ux * (l[0] - a[0]) + uy * (l[1] - a[1]), t = ux * (l[2] - a[0]) + uy * (l[3] - a[1]);
+        if (s > t) std::swap(s, t);
+        s = std::max(s, 0.0), t = std::min(t, len);
+        if (t > s) parts.push_back({s, t});
+    }
+    std::sort(parts.begin(), parts.end());
+    double end = 0;
+    for (const auto& [s, t] : parts) {
+        if (s - end >= least) open.push_back({end, s});
+        end = std::max(end, t);
+    }
+    if (len - end >= least) open.push_back({end, len});
+    return open;
+}
+
 std::vector<std::array<double, 4>> Plan(const std::vector<Line3>& lines) {
     std::vector<std::array<double, 4>> out;
     for (const Line3& l : lines) out.push_back({l.a[0], l.a[1], l.b[0], l.b[1]});
@@ -98,6 +126,28 @@ std::string Where(const std::array<double, 3>& a, const std::array<double, 3>& b
 // How far a line of the roof data and the 3-D roof's may differ in length
 // (mm): a wall's half thickness, where a line ends at a wall.
 constexpr double kLineTolerance = 60;
+
+// The stretches of a level high edge of the 3-D roof no wall line of the
+// roof data runs along (a lean-to's high edge where it runs on past the
+// wall of the storey above: its ridge there), 20 units or longer; one face
+// may run along the wall and past it in one edge. An edge that runs in
+// under a roof of its storey (a face of the top over it or standing higher
+// beside it) is no ridge: it is capped by nothing, the roof over it is the
+// roof.
+std::vector<Line3> HighEdgeInTheOpen(const Line3& edge, const std::vector<Line3>& wallLines) {
+    std::vector<Line3> out;
+    if (edge.hidden) return out;
+    const double len = std::hypot(edge.b[0] - edge.a[0], edge.b[1] - edge.a[1]);
+    for (const auto& [s, t] : OpenAlong({edge.a[0], edge.a[1]}, {edge.b[0], edge.b[1]}, Plan(wallLines), 12, 20)) {
+        Line3 piece = edge;
+        for (int k = 0; k < 3; ++k) {
+            piece.a[size_t(k)] = edge.a[size_t(k)] + (edge.b[size_t(k)] - edge.a[size_t(k)]) * s / len;
+            piece.b[size_t(k)] = edge.a[size_t(k)] + (edge.b[size_t(k)] - edge.a[size_t(k)]) * t / len;
+        }
+        out.push_back(piece);
+    }
+    return out;
+}
 
 const char* KindName(int kind) {
     return kind == 1 ? "eaves" : kind == 3 ? "ridge" : kind == 4 ? "hip" : kind == 5 ? "valley" : "wall line";
@@ -324,9 +374,8 @@ void CompareRoofData(const House& h, HouseRun& run, const QString& takeoffList) 
         if (e[6] == 1) valleysOrEaves.push_back(asLine(e));
     std::vector<Line3> ridgesInTheOpen = model[3];
     for (const Line3& l : m.free)
-        if (l.kind == 1 &&
-            CoveredAlong({l.a[0], l.a[1]}, {l.b[0], l.b[1]}, Plan(data[6]), 12) < std::hypot(l.b[0] - l.a[0], l.b[1] - l.a[1]) / 2)
-            ridgesInTheOpen.push_back(l);
+        if (l.kind == 1)
+            for (const Line3& open : HighEdgeInTheOpen(l, data[6])) ridgesInTheOpen.push_back(open);
     model[6] = m.free;
     for (const int kind : {3, 4, 5, 6}) {
         const auto modelPlan = Plan(kind == 3 ? ridgesInTheOpen : model[kind]);
@@ -680,6 +729,41 @@ TEST(RoofReader, ARoofOfItsStoreyOverALowerOneHidesItAStoreyHigherNone) {
         const std::vector<Slab> slabs{north, south, over(c.eaves)};
         EXPECT_EQ(ReadAbout(slabs, c.ridge), std::vector<std::string>{"crease 3"}) << c.what;
         EXPECT_NEAR(ReadArea(slabs), c.area, 0.01) << c.what;
+    }
+}
+
+// A lean-to's level high edge, one face's edge, counted as a ridge where no
+// wall line of the roof data runs along it: where it runs on past the wall
+// of the storey above under that storey's overhang (its cap there), the
+// stretch past the wall alone, however long the rest along the wall; none
+// where it runs in under a roof of its storey.
+TEST(RoofReader, ALeanTosHighEdgeIsARidgeOnlyPastTheWall) {
+    const struct {
+        const char* what;
+        std::vector<Line3> walls;
+        std::vector<std::array<double, 2>> ridges;  // x from, to along y 1350
+        bool hidden = false;
+    } cases[] = {
+        {"past the wall at its west end", {{6, {292, 1350, 2230}, {6080, 1350, 2230}}}, {{-160, 292}}},
+        {"past the wall at both ends, the wall line in two pieces",
+         {{6, {3000, 1350, 2230}, {5900, 1350, 2230}}, {6, {300, 1350, 2230}, {3000, 1350, 2230}}},
+         {{-160, 300}, {5900, 6080}}},
+        {"along the wall only a short stretch", {{6, {5900, 1350, 2230}, {6080, 1350, 2230}}}, {{-160, 5900}}},
+        {"along the wall whole (within a wall's half thickness)", {{6, {-150, 1345, 2230}, {6070, 1345, 2230}}}, {}},
+        {"a wall line of another face, off the edge", {{6, {-160, 1450, 2230}, {6080, 1450, 2230}}}, {{-160, 6080}}},
+        {"a wall line on the same line beyond either end", {{6, {-900, 1350, 2230}, {-300, 1350, 2230}}, {6, {6500, 1350, 2230}, {7000, 1350, 2230}}},
+         {{-160, 6080}}},
+        {"in under a higher roof of its storey (a porch's top edge under a gable's face)", {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        const Line3 edge{1, {-160, 1350, 2230}, {6080, 1350, 2230}, c.hidden};
+        std::vector<std::array<double, 2>> got;
+        for (const Line3& l : HighEdgeInTheOpen(edge, c.walls)) {
+            EXPECT_NEAR(l.a[1], 1350, 1e-9) << c.what;
+            EXPECT_NEAR(l.a[2], 2230, 1e-9) << c.what;
+            got.push_back({std::round(l.a[0]), std::round(l.b[0])});
+        }
+        EXPECT_EQ(got, c.ridges) << c.what;
     }
 }
 

@@ -234,6 +234,11 @@ bool PieceStays(const RoofDataRun& run, const shared::geometry::UpperStorey& up,
                 double ax, double ay, double bx, double by) {
     const double mx = (ax + bx) / 2, my = (ay + by) / 2, len = std::hypot(bx - ax, by - ay);
     if (Covered(up, mx, my)) return false;
+    // A piece across the rooms through a corner where two of them meet (a
+    // hip running under the storey and on under a balcony beside it) has
+    // its middle on that corner, in neither: the rooms hold it either side.
+    if (Covered(up, ax + (bx - ax) / 4, ay + (by - ay) / 4) && Covered(up, ax + (bx - ax) * 3 / 4, ay + (by - ay) * 3 / 4))
+        return false;
     constexpr double Side = 4;  // plan units beside the line
     const double nx = -(by - ay) / len * Side, ny = (bx - ax) / len * Side;
     // Beside a seam of two rooms a point lies in neither, yet the storey stands there.

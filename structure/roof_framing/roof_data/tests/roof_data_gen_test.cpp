@@ -1495,3 +1495,41 @@ TEST(RoofDataOverlappingRoofs, AHighEdgeUnderAHigherRidgeGoesAndALevelValleyStay
             EXPECT_NEAR(lengths[roof_kind::Valley][0], 480, 2);
         }
 }
+
+// A floor-1 hip roof under a storey over its north-west part and a ベランダ
+// along its south (fixtures/hip_under_storey_and_veranda.txt), turned and
+// mirrored every way: no hip of the roof data runs under the storey or the
+// ベランダ, where the roof is no roof. The south-east hip crosses from the
+// one to the other through their shared corner (3840, 2880), its middle, and
+// goes whole. By hand, the one hip in the open: the north-east one from the
+// storey's wall at (3840, 960) to the eaves' corner, 960√2 units.
+TEST(RoofDataUnderUpperStorey, AHipThroughTheCornerOfTheStoreyAndAVerandaGoesUnderBoth) {
+    const QString text = QString::fromUtf8(testing_support::ReadAll(
+        testing_support::SourceFile(QStringLiteral("structure/roof_framing/roof_data/tests/fixtures/hip_under_storey_and_veranda.txt"))));
+    for (int turns = 0; turns < 4; ++turns)
+        for (const bool mirrored : {false, true}) {
+            SCOPED_TRACE(testing::Message() << turns << " turn(s)" << (mirrored ? ", mirrored" : ""));
+            // A plan point of this turn as the house was entered.
+            const auto back = [&](double x, double y) {
+                if (mirrored) x = -x;
+                for (int k = 0; k < turns; ++k) std::tie(x, y) = std::pair{y, -x};
+                return std::pair{x, y};
+            };
+            QList<int> errors;
+            const K7Bytes d = GenerateK7Bytes(TurnedHouse(text, turns, mirrored), QStringLiteral("HIPVER"), &errors);
+            EXPECT_TRUE(errors.isEmpty()) << errors.size();
+            double hips = 0;
+            for (const auto& v : d.elements) {
+                if (v[6] != roof_kind::Hip || v[7] % 10 != 1) continue;
+                hips += std::hypot(v[3] - v[0], v[4] - v[1]);
+                for (int i = 1; i < 20; ++i) {
+                    const double t = i / 20.0;
+                    const auto [x, y] = back(v[0] + t * (v[3] - v[0]), v[1] + t * (v[4] - v[1]));
+                    const bool storey = x > 2 && x < 3838 && y > 2 && y < 2878, veranda = x > 2 && x < 4798 && y > 2882 && y < 3838;
+                    EXPECT_FALSE(storey || veranda) << "hip (" << v[0] << ", " << v[1] << ")-(" << v[3] << ", " << v[4]
+                                                    << ") under the " << (storey ? "storey" : "ベランダ") << " at (" << x << ", " << y << ")";
+                }
+            }
+            EXPECT_NEAR(hips, 960 * std::sqrt(2.0), 4);
+        }
+}
