@@ -57,12 +57,10 @@ std::map<std::string, RoofReading>& Readings() {
 
 std::array<double, 3> Point(const QStringList& w, int at) { return {w[at].toDouble(), w[at + 1].toDouble(), w[at + 2].toDouble()}; }
 
-// The length of the line (a, b) (plan units) the lines cover together, where
-// they run along it within `off` units of it; and the parts of it, in plan
-// units along it, each covered by one of them.
-double CoveredAlong(std::array<double, 2> a, std::array<double, 2> b, const std::vector<std::array<double, 4>>& lines, double off) {
-    const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
-    if (len < 1e-9) return 0;
+// The parts of the line (a, b), `len` plan units long, that the lines run
+// along within `off` units of it, as (from, to) along it, sorted.
+std::vector<std::pair<double, double>> PartsAlong(std::array<double, 2> a, std::array<double, 2> b, double len,
+                                                  const std::vector<std::array<double, 4>>& lines, double off) {
     const double ux = (b[0] - a[0]) / len, uy = (b[1] - a[1]) / len;
     std::vector<std::pair<double, double>> parts;
     for (const auto& l : lines) {
@@ -74,6 +72,16 @@ double CoveredAlong(std::array<double, 2> a, std::array<double, 2> b, const std:
         if (t > s) parts.push_back({s, t});
     }
     std::sort(parts.begin(), parts.end());
+    return parts;
+}
+
+// The length of the line (a, b) (plan units) the lines cover together, where
+// they run along it within `off` units of it; and the parts of it, in plan
+// units along it, each covered by one of them.
+double CoveredAlong(std::array<double, 2> a, std::array<double, 2> b, const std::vector<std::array<double, 4>>& lines, double off) {
+    const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
+    if (len < 1e-9) return 0;
+    const std::vector<std::pair<double, double>> parts = PartsAlong(a, b, len, lines, off);
     double covered = 0, end = 0;
     for (const auto& [s, t] : parts) {
         if (t <= end) continue;
@@ -91,17 +99,7 @@ std::vector<std::pair<double, double>> OpenAlong(std::array<double, 2> a, std::a
     const double len = std::hypot(b[0] - a[0], b[1] - a[1]);
     std::vector<std::pair<double, double>> open;
     if (len < 1e-9) return open;
-    const double ux = (b[0] - a[0]) / len, uy = (b[1] - a[1]) / len;
-    std::vector<std::pair<double, double>> parts;
-    for (const auto& l : lines) {
-        const double d1 = -uy * (l[0] - a[0]) + ux * (l[1] - a[1]), d2 = -uy * (l[2] - a[0]) + ux * (l[3] - a[1]);
-        if (std::fabs(d1) > off || std::fabs(d2) > off) continue;
-        double s = ux * (l[0] - a[0]) + uy * (l[1] - a[1]), t = ux * (l[2] - a[0]) + uy * (l[3] - a[1]);
-        if (s > t) std::swap(s, t);
-        s = std::max(s, 0.0), t = std::min(t, len);
-        if (t > s) parts.push_back({s, t});
-    }
-    std::sort(parts.begin(), parts.end());
+    const std::vector<std::pair<double, double>> parts = PartsAlong(a, b, len, lines, off);
     double end = 0;
     for (const auto& [s, t] : parts) {
         if (s - end >= least) open.push_back({end, s});

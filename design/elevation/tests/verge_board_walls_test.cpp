@@ -14,6 +14,7 @@
 #include "design/elevation/ritu.h"
 #include "design/state.h"
 #include "design/testing/open_project.h"
+#include "design/testing/turned_listing.h"
 #include "tools/projgen/house_gen.h"
 
 #include <QtCore/QString>
@@ -31,40 +32,18 @@ namespace {
 namespace el = design::elevation;
 
 
-// (x, y) turned a quarter round: (3840 - y, x); and back.
-std::pair<int, int> Turn(int x, int y) { return {3840 - y, x}; }
+// A point of the house turned a quarter round ((x, y) to (3840 - y, x), as
+// the listing is turned) taken back.
 std::pair<double, double> Back(double x, double y) { return {y, 3840 - x}; }
 
-QByteArray Turned(const QByteArray& text, int turns) {
-    QStringList lines = QString::fromUtf8(text).split(u'\n');
-    for (int t = 0; t < turns; ++t)
-        for (QString& l : lines) {
-            QStringList w = l.split(u' ', Qt::SkipEmptyParts);
-            if (w.isEmpty()) continue;
-            std::vector<std::pair<int, int>> points;
-            if (w[0] == QStringLiteral("room") || w[0] == QStringLiteral("wall")) points = {{1, 2}, {3, 4}};
-            else if (w[0] == QStringLiteral("roof")) points = {{1, 2}, {4, 5}};
-            for (const auto& [a, b] : points) {
-                const auto [x, y] = Turn(w[a].toInt(), w[b].toInt());
-                w[a] = QString::number(x), w[b] = QString::number(y);
-            }
-            if (w[0] == QStringLiteral("room")) {
-                const int x1 = w[1].toInt(), y1 = w[2].toInt(), x2 = w[3].toInt(), y2 = w[4].toInt();
-                w[1] = QString::number(std::min(x1, x2)), w[3] = QString::number(std::max(x1, x2));
-                w[2] = QString::number(std::min(y1, y2)), w[4] = QString::number(std::max(y1, y2));
-            }
-            l = w.join(u' ');
-        }
-    return lines.join(u'\n').toUtf8();
-}
 
 TEST(ElevationVergeBoard, AVergeIsBoardedOnlyOffTheWallOfTheStoreyAbove) {
     for (int turns = 0; turns < 4; ++turns) {
         SCOPED_TRACE(turns);
         testing_support::TempProgramFolder tp;
-        testing_support::WriteAll(tp.file(QStringLiteral("house.txt")), Turned(testing_support::ReadAll(testing_support::SourceFile(
+        testing_support::WriteAll(tp.file(QStringLiteral("house.txt")), design::testing::TurnedListing(testing_support::ReadAll(testing_support::SourceFile(
                                                          QStringLiteral("tools/projgen/houses/verges_along_upper_wall.txt"))),
-                                                     turns));
+                                                     turns, 3840));
         projgen::GenerateProject(tp.file(QStringLiteral("house.txt")), tp.dataPath());
         OpenProject(tp.dataPath(), QStringLiteral("VERGEL"));
         int failed = 0;
