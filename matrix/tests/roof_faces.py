@@ -48,6 +48,28 @@ from collections import defaultdict
 import ezdxf
 
 
+def face_ring(points, tol):
+    """A 3DFACE's corners with repeats (within tol on every axis) left out."""
+    ring = []
+    for p in points:
+        if not ring or max(abs(p[k] - ring[-1][k]) for k in range(3)) > tol:
+            ring.append(p)
+    if len(ring) > 1 and max(abs(ring[0][k] - ring[-1][k]) for k in range(3)) <= tol:
+        ring.pop()
+    return ring
+
+
+def newell(ring):
+    """The ring's Newell normal, its length twice the ring's area."""
+    nx = ny = nz = 0.0
+    for i in range(len(ring)):
+        a, b = ring[i], ring[(i + 1) % len(ring)]
+        nx += (a[1] - b[1]) * (a[2] + b[2])
+        ny += (a[2] - b[2]) * (a[0] + b[0])
+        nz += (a[0] - b[0]) * (a[1] + b[1])
+    return nx, ny, nz
+
+
 def boards(path):
     # The soffit boards alone (a build of the soffits with nothing else):
     # the level faces' area, m²; their upright sides left out.
@@ -55,22 +77,10 @@ def boards(path):
     for e in ezdxf.readfile(path).modelspace():
         if e.dxftype() != "3DFACE":
             continue
-        ring = []
-        for n in ("vtx0", "vtx1", "vtx2", "vtx3"):
-            v = e.dxf.get(n)
-            p = (v[0], v[1], v[2])
-            if not ring or max(abs(p[k] - ring[-1][k]) for k in range(3)) > 1e-6:
-                ring.append(p)
-        if len(ring) > 1 and max(abs(ring[0][k] - ring[-1][k]) for k in range(3)) <= 1e-6:
-            ring.pop()
+        ring = face_ring([tuple(e.dxf.get(n))[:3] for n in ("vtx0", "vtx1", "vtx2", "vtx3")], 1e-6)
         if len(ring) < 3:
             continue
-        nx = ny = nz = 0.0
-        for i in range(len(ring)):
-            a, b = ring[i], ring[(i + 1) % len(ring)]
-            nx += (a[1] - b[1]) * (a[2] + b[2])
-            ny += (a[2] - b[2]) * (a[0] + b[0])
-            nz += (a[0] - b[0]) * (a[1] + b[1])
+        nx, ny, nz = newell(ring)
         n = math.sqrt(nx * nx + ny * ny + nz * nz)
         if n > 1e-12 and abs(nz) / n > 0.999:
             total += n / 2
@@ -215,21 +225,10 @@ def main():
         if e.dxftype() != "3DFACE":
             continue
         pts = [plan(e.dxf.get(n)) for n in ("vtx0", "vtx1", "vtx2", "vtx3")]
-        ring = []
-        for p in pts:
-            if not ring or max(abs(p[k] - ring[-1][k]) for k in range(3)) > 1e-3:
-                ring.append(p)
-        if len(ring) > 1 and max(abs(ring[0][k] - ring[-1][k]) for k in range(3)) <= 1e-3:
-            ring.pop()
+        ring = face_ring(pts, 1e-3)
         if len(ring) < 3:
             continue
-        # Newell normal
-        nx = ny = nz = 0.0
-        for i in range(len(ring)):
-            a, b = ring[i], ring[(i + 1) % len(ring)]
-            nx += (a[1] - b[1]) * (a[2] + b[2])
-            ny += (a[2] - b[2]) * (a[0] + b[0])
-            nz += (a[0] - b[0]) * (a[1] + b[1])
+        nx, ny, nz = newell(ring)
         n = math.sqrt(nx * nx + ny * ny + nz * nz)
         if n < 1e-6:
             continue
